@@ -1,0 +1,96 @@
+#include "platform/core/fields.h"
+
+#include <cstdio>
+
+#include "platform/core/log.h"
+#include "platform/math/rotation.h"
+
+namespace plat {
+
+void FieldCodec<Quat>::Load(Quat& v, const Json& j, FieldContext&) {
+  if (!j.is_array()) return;
+  if (j.size() == 3) {
+    v = math::FromEuler(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+  } else if (j.size() == 4) {
+    v = math::Normalized(Quat(j[3].get<float>(), j[0].get<float>(), j[1].get<float>(), j[2].get<float>()));
+  }
+}
+
+Json FieldCodec<Quat>::Save(const Quat& v, FieldContext&) {
+  Vec3 e = math::ToEuler(v);
+  return Json::array({e.x, e.y, e.z});
+}
+
+namespace {
+bool ParseHexColor(const std::string& s, Color& out) {
+  if (s.size() != 7 && s.size() != 9) return false;
+  if (s[0] != '#') return false;
+  unsigned r = 0, g = 0, b = 0, a = 255;
+  if (s.size() == 7 && std::sscanf(s.c_str() + 1, "%2x%2x%2x", &r, &g, &b) != 3) return false;
+  if (s.size() == 9 && std::sscanf(s.c_str() + 1, "%2x%2x%2x%2x", &r, &g, &b, &a) != 4) return false;
+  out = Color(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
+  return true;
+}
+}  // namespace
+
+void FieldCodec<Color>::Load(Color& v, const Json& j, FieldContext& c) {
+  if (j.is_string()) {
+    if (!ParseHexColor(j.get<std::string>(), v)) Log::Warning(c.Where(), "Bad colour " + j.dump());
+    return;
+  }
+  if (!j.is_array() || j.size() < 3) return;
+  v.r = j[0].get<float>();
+  v.g = j[1].get<float>();
+  v.b = j[2].get<float>();
+  v.a = j.size() > 3 ? j[3].get<float>() : 1.0f;
+}
+
+Json FieldCodec<Color>::Save(const Color& v, FieldContext&) { return Json::array({v.r, v.g, v.b, v.a}); }
+
+GameObject* RefCodecBase::LoadObject(const Json& j, FieldContext& c) {
+  if (j.is_null()) return nullptr;
+  if (!j.is_string()) {
+    Log::Warning(c.Where(), "A reference must be a path string, got " + j.dump());
+    return nullptr;
+  }
+  GameObject* o = c.ResolveObject(j.get<std::string>());
+  if (!o) Log::Warning(c.Where(), "Reference to a missing object \"" + j.get<std::string>() + "\"");
+  return o;
+}
+
+void FieldLoader::Visit(const char* name, void* field, const FieldOps& ops) {
+  auto it = values_.find(name);
+  if (it == values_.end()) return;
+  ops.load(field, *it, ctx_);
+  used.emplace_back(name);
+}
+
+void CopyFields(Component& dst, Component& src, FieldContext& ctx) {
+  FieldCollector d, s;
+  dst.Fields(d);
+  src.Fields(s);
+  size_t n = std::min(d.entries.size(), s.entries.size());
+  for (size_t i = 0; i < n; ++i) d.entries[i].ops->copy(d.entries[i].field, s.entries[i].field, ctx);
+}
+
+void LoadFields(Component& dst, const Json& values, FieldContext& ctx) {
+  if (!values.is_object()) return;
+  FieldLoader loader(values, ctx);
+  dst.Fields(loader);
+  if (loader.used.size() < values.size()) {
+    for (auto it = values.begin(); it != values.end(); ++it) {
+      bool known = std::find(loader.used.begin(), loader.used.end(), it.key()) != loader.used.end();
+      if (!known && it.key() != "type" && it.key() != "enabled") {
+        Log::Warning(ctx.Where(), std::string(dst.TypeName()) + " has no field \"" + it.key() + "\"");
+      }
+    }
+  }
+}
+
+Json SaveFields(Component& src, FieldContext& ctx) {
+  FieldSaver saver(ctx);
+  src.Fields(saver);
+  return saver.out;
+}
+
+}  // namespace plat

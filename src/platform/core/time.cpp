@@ -1,0 +1,33 @@
+#include "platform/core/time.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/log.h"
+
+namespace plat {
+
+TimeState& Time::State() {
+  static TimeState state;
+  return state;
+}
+
+void Time::Reset() { State() = TimeState{}; }
+
+void Time::SetTimeScale(float scale) {
+  if (!std::isfinite(scale) || scale < 0) {
+    Log::Warning("Time scale must be a finite number >= 0");
+    return;
+  }
+  State().timeScale = scale;
+}
+
+void Time::SetFixedDeltaTime(float step) {
+  if (!std::isfinite(step) || step < 0.0001f) {
+    Log::Warning("Physics step length must be at least 0.0001 s");
+    return;
+  }
+  State().fixedDeltaTime = step;
+}
+
+}  // namespace plat
