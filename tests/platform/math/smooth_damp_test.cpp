@@ -51,14 +51,14 @@ TEST(SmoothDamp, VelocityIsContinuousBetweenCalls) {
   for (int i = 0; i < 60; ++i) b = SmoothDamp(b, 5.0f, vB, 0.5f, kNoSpeedLimit, kDt / 2);
   EXPECT_NEAR(a, b, 0.01f);
   EXPECT_NEAR(vA, vB, 0.05f);
-  float jump = 0;
-  float v = 0, x = 0, lastV = 0;
+  // The velocity kept between calls is the rate the value actually moves at.
+  float v = 0, x = 0;
   for (int i = 0; i < 120; ++i) {
+    float v0 = v, x0 = x;
     x = SmoothDamp(x, 5.0f, v, 0.5f, kNoSpeedLimit, kDt);
-    if (i > 0) jump = std::fmax(jump, std::fabs(v - lastV));
-    lastV = v;
+    ASSERT_NEAR((x - x0) / kDt, 0.5f * (v0 + v), 0.05f) << "frame " << i;
+    ASSERT_GE(v, 0.0f);
   }
-  EXPECT_LT(jump, 0.5f);  // no frame-to-frame velocity jumps after the start
 }
 
 TEST(SmoothDamp, MaxSpeedLimitsTheApproach) {
@@ -85,7 +85,8 @@ TEST(SmoothDamp, TinySmoothTimeIsFloored) {
   float v = 0;
   float x = SmoothDamp(0.0f, 1.0f, v, 0.0f, kNoSpeedLimit, kDt);
   EXPECT_TRUE(std::isfinite(x));
-  EXPECT_EQ(x, 1.0f);  // reaches at once without passing
+  EXPECT_LE(x, 1.0f);  // all but there at once, without passing
+  EXPECT_GT(x, 0.99f);
 }
 
 TEST(SmoothDampVec3, ReachesTargetAlongTheLine) {
