@@ -1,0 +1,59 @@
+#pragma once
+// A CPU-side RGBA8 picture: the one texture currency between the interface, sprites, 3-D text and
+// the renderer. Whoever changes the pixels calls MarkChanged(); the renderer compares `version`
+// with what it uploaded last and re-uploads only on change. Rows run top to bottom.
+#include <cstdint>
+#include <vector>
+
+namespace plat {
+
+struct Image {
+  Image() : id(NextId()) {}
+  Image(int w, int h) : id(NextId()) { Resize(w, h); }
+  // A copy is a new picture as far as the renderer's texture cache is concerned.
+  Image(const Image& o) : id(NextId()), width(o.width), height(o.height), pixels(o.pixels),
+                          version(o.version), smooth(o.smooth), repeat(o.repeat) {}
+  Image& operator=(const Image& o) {
+    width = o.width; height = o.height; pixels = o.pixels; smooth = o.smooth; repeat = o.repeat;
+    MarkChanged();
+    return *this;
+  }
+
+  // Unique for the life of the process, so a cache keyed by it never confuses two pictures that
+  // happened to live at the same address.
+  const std::uint64_t id;
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;  // width * height * 4 bytes, RGBA, not premultiplied
+  std::uint64_t version = 1;
+  bool smooth = true;   // linear filtering (false: nearest)
+  bool repeat = false;  // wrap UVs outside 0..1 (false: clamp to edge)
+
+  // Sets the size and fills with transparent black; counts as a change.
+  void Resize(int w, int h) {
+    width = w < 0 ? 0 : w;
+    height = h < 0 ? 0 : h;
+    pixels.assign(static_cast<std::size_t>(width) * height * 4, 0);
+    MarkChanged();
+  }
+  void MarkChanged() { ++version; }
+  bool empty() const { return width <= 0 || height <= 0; }
+  std::uint8_t* At(int x, int y) { return &pixels[(static_cast<std::size_t>(y) * width + x) * 4]; }
+  const std::uint8_t* At(int x, int y) const {
+    return &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+  }
+  void Fill(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+      pixels[i] = r; pixels[i + 1] = g; pixels[i + 2] = b; pixels[i + 3] = a;
+    }
+    MarkChanged();
+  }
+
+ private:
+  static std::uint64_t NextId() {
+    static std::uint64_t next = 0;
+    return ++next;
+  }
+};
+
+}  // namespace plat
