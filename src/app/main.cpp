@@ -1,6 +1,8 @@
-#include <cstdio>
+#include "app/app.h"
+#include "app/options.h"
 
 int main(int argc, char** argv) {
-  std::printf("plimtor\n");
-  return 0;
+  app::Options options;
+  if (auto code = app::ParseOptions(argc, argv, options)) return *code;
+  return app::Run(options);
 }

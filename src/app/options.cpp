@@ -1,0 +1,34 @@
+#include "app/options.h"
+
+#include <CLI/CLI.hpp>
+
+namespace app {
+
+std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
+  CLI::App cli{"Plimtor! - hold to drive"};
+  cli.add_flag("--headless", o.headless, "Run without a window (tests, bots, benchmarks)");
+  cli.add_option("--data-dir", o.dataDir, "Where the preference store and logs live");
+  cli.add_option("--content-dir", o.contentDir, "Folder of the game's templates");
+  cli.add_option("--seed", o.seed, "Seed of the random source");
+  cli.add_option("--frame-rate", o.frameRate, "Frames per second of a headless run")->check(CLI::Range(1, 10000));
+  cli.add_option("--script", o.script, "Scenario to run step by step");
+  cli.add_option("--dump-state", o.dumpState, "Write the game's state as JSON at exit");
+  auto* autoplay = cli.add_flag("--autoplay", o.autoplay, "Let the bot play");
+  cli.add_option("--levels", o.levels, "Levels the bot plays")->needs(autoplay)->check(CLI::Range(1, 100000));
+  cli.add_option("--max-seconds", o.maxSeconds, "Stop after this many game seconds")->check(CLI::PositiveNumber);
+  cli.add_option("--language", o.language, "Device language by its English name");
+  cli.add_option("--memory-mb", o.memoryMb, "Device memory the quality settings see")->check(CLI::Range(1, 1 << 22));
+  cli.add_option("--now", o.now, "Local date and time at start, e.g. 2026-12-23T12:00:00");
+  auto* shot = cli.add_option("--screenshot", o.screenshot, "Write a PNG of the window and exit");
+  cli.add_option("--screenshot-at", o.screenshotAt, "Game time of the screenshot")->needs(shot);
+  cli.add_flag("--verbose", o.verbose, "Print info lines of the engine log");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int code = cli.exit(e);
+    return code == 0 ? 0 : 2;
+  }
+  return std::nullopt;
+}
+
+}  // namespace app

@@ -1,0 +1,30 @@
+#pragma once
+// The command line of plimtor.
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  std::string dataDir;
+  std::string contentDir;
+  std::optional<unsigned long long> seed;
+  int frameRate = 120;
+  std::string script;
+  std::string dumpState;
+  bool autoplay = false;
+  int levels = 10;
+  std::optional<double> maxSeconds;
+  std::string language;
+  std::optional<int> memoryMb;
+  std::string now;
+  std::string screenshot;
+  std::optional<double> screenshotAt;
+  bool verbose = false;
+};
+
+// Parses argv. Returns an exit code when the process should stop (help, bad flags), else nullopt.
+std::optional<int> ParseOptions(int argc, char** argv, Options& out);
+
+}  // namespace app

@@ -1,0 +1,45 @@
+#pragma once
+// What the automation interface (scripts, state dumps, the autoplay bot) needs from subsystems
+// that the engine layer cannot know: dump sections, named script conditions and the input and
+// interface actions a script performs. Subsystems register here; the app reads.
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace plat {
+
+class Automation {
+ public:
+  using Json = nlohmann::json;
+
+  // A dump section ("level", "car", "camera", "screens", "texts", ...). Absent sections are
+  // written as null or an empty list by the dump itself.
+  static void SetDumpSection(const std::string& name, std::function<Json()> provider);
+  static std::optional<Json> DumpSection(const std::string& name);
+
+  // A script condition for `until`: "level_complete", "screen" (with its argument "3"), ...
+  static void SetCondition(const std::string& name, std::function<bool(std::string_view arg)> test);
+  static bool HasCondition(const std::string& name);
+  static bool TestCondition(const std::string& name, std::string_view arg);
+
+  // Input and interface actions.
+  struct Actions {
+    std::function<void(int)> setFingers;            // fingers held on the screen
+    std::function<void()> tap;                      // one press and release
+    std::function<bool(const std::string&)> click;  // false when no such active button
+    std::function<bool(const std::string&)> screenshot;  // writes a PNG of the window
+  };
+  // The autoplay bot: called after every frame with the number of levels to play; returns false
+  // when it has finished.
+  static void SetAutoplay(std::function<bool(int levels)> step);
+  static const std::function<bool(int levels)>& autoplay();
+  static Actions& actions();
+
+  static void Clear();
+};
+
+}  // namespace plat
