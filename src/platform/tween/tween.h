@@ -46,6 +46,9 @@ class Tween {
   Tween SetUnscaled(bool unscaled = true) const;
   // The end value is an offset from the start value read when the tween starts.
   Tween SetRelative(bool relative = true) const;
+  // The value holds angles in degrees (a float or Euler angles): each turns the shortest way,
+  // its difference wrapped into [-180, 180].
+  Tween SetShortestAngles(bool shortest = true) const;
   // The tween dies silently, with no callbacks, once this object is destroyed.
   Tween SetTarget(const Object& target) const;
   Tween SetTarget(std::shared_ptr<Life> life) const;

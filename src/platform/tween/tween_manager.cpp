@@ -233,8 +233,11 @@ void TweenManager::Begin(Record& r) {
       Quat s = tween_detail::Unpack<Quat>(r.start);
       Quat e = tween_detail::Unpack<Quat>(r.end);
       if (r.relative) r.end = Pack(math::Normalized(s * e));
-    } else if (r.relative) {
-      r.end = r.start + r.end;
+    } else {
+      if (r.relative) r.end = r.start + r.end;
+      if (r.shortestAngles) {
+        for (int i = 0; i < 4; ++i) r.end[i] = r.start[i] + math::DeltaAngle(r.start[i], r.end[i]);
+      }
     }
     r.change = r.end - r.start;
     if (r.speedBased) {
@@ -526,6 +529,10 @@ Tween Tween::SetUnscaled(bool unscaled) const {
 
 Tween Tween::SetRelative(bool relative) const {
   return Modify(*this, PLAT_TWEEN_RECORD(), [&](auto& r) { r.relative = relative; });
+}
+
+Tween Tween::SetShortestAngles(bool shortest) const {
+  return Modify(*this, PLAT_TWEEN_RECORD(), [&](auto& r) { r.shortestAngles = shortest; });
 }
 
 Tween Tween::SetTarget(const Object& target) const { return SetTarget(target.life()); }

@@ -65,6 +65,7 @@ struct TweenRecord {
   bool relative = false;
   bool hasFrom = false;
   bool hasTarget = false;
+  bool shortestAngles = false;
 
   float duration = 0;   // one loop; a speed until the start when speedBased
   float delay = 0;
