@@ -1,0 +1,76 @@
+#include "platform/ui/text.h"
+
+#include <cmath>
+
+#include "platform/core/fields.h"
+#include "platform/ui/font_library.h"
+
+namespace plat {
+PLAT_REGISTER_COMPONENT(Text);
+
+void Text::SetText(std::string text) { text_ = std::move(text); }
+
+Text::CacheKey Text::KeyFor(const LocalRect& rect, float ppu) const {
+  return {text_, fontSize, minSize, maxSize, bestFit, alignment, horizontalOverflow, verticalOverflow,
+          lineSpacing, ppu, rect.min, rect.size, FontLibrary::Instance().generation()};
+}
+
+const TextLayout& Text::Layout(const LocalRect& rect, float pixelsPerUnit) {
+  CacheKey key = KeyFor(rect, pixelsPerUnit);
+  if (hasCache_ && key == cached_) return layout_;
+  std::u32string chars = DecodeUtf8(text_);
+  TextSettings s;
+  s.alignment = alignment;
+  s.horizontalOverflow = horizontalOverflow;
+  s.verticalOverflow = verticalOverflow;
+  s.lineSpacing = lineSpacing;
+  s.pixelsPerUnit = pixelsPerUnit;
+  s.fontSize = bestFit ? BestFitSize(chars, s, rect, minSize, maxSize) : fontSize;
+  resolvedSize_ = s.fontSize;
+  LayoutText(chars, s, rect, layout_);
+  // Rasterising may have restarted the atlas; the key must name the atlas the glyphs are in.
+  key.atlasGeneration = FontLibrary::Instance().generation();
+  cached_ = std::move(key);
+  hasCache_ = true;
+  return layout_;
+}
+
+Vec2 Text::PreferredSize() {
+  TextSettings s;
+  s.fontSize = fontSize;
+  s.lineSpacing = lineSpacing;
+  s.horizontalOverflow = HorizontalWrapMode::Overflow;
+  s.verticalOverflow = VerticalWrapMode::Overflow;
+  TextLayout layout;
+  LayoutText(DecodeUtf8(text_), s, {{0, 0}, {0, 0}}, layout);
+  return {layout.width, layout.height};
+}
+
+void Text::Populate(UiDrawList& list, const UiDrawContext& ctx) {
+  Color c = finalColor(ctx.alpha);
+  if (c.a <= 0 || text_.empty()) return;
+  float ppu = std::abs(ctx.xform.scale.x);
+  const TextLayout& layout = Layout(ctx.rect, ppu > 0 ? ppu : 1);
+  const Image* atlas = &FontLibrary::Instance().atlas();
+  glm::vec4 col = ToVec4(c);
+  for (const PlacedGlyph& g : layout.glyphs) {
+    Vec2 lo = ctx.ToScreen(g.min), hi = ctx.ToScreen(g.min + g.size);
+    UiRect screen{std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::abs(hi.x - lo.x), std::abs(hi.y - lo.y)};
+    list.AddQuad(screen, g.uv, col, atlas, ctx.clip, ctx.scissor);
+  }
+}
+
+void Text::Fields(FieldVisitor& f) {
+  Graphic::Fields(f);
+  f("text", text_);
+  f("fontSize", fontSize);
+  f("alignment", alignment);
+  f("bestFit", bestFit);
+  f("minSize", minSize);
+  f("maxSize", maxSize);
+  f("lineSpacing", lineSpacing);
+  f("horizontalOverflow", horizontalOverflow);
+  f("verticalOverflow", verticalOverflow);
+}
+
+}  // namespace plat
