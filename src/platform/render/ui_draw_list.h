@@ -14,7 +14,7 @@
 //    an image when its id is new or its version changed.
 //  - Final colour = texture RGBA * vertex colour (straight alpha, 0..1 floats).
 //  - The UI clears and refills UiDrawList::Current() once per frame before the renderer's
-//    Render() runs (build it in an EngineSystem with an order below Renderer::kSystemOrder (1000), or
+//    Render() runs (build it in an EngineSystem with an order below RenderSystem::kSystemOrder (1000), or
 //    in LateUpdate). The renderer only reads the list; it never clears it.
 #include <cstdint>
 #include <vector>

@@ -1,0 +1,30 @@
+#pragma once
+// Meshes built from a few parameters, as templates describe them. Every generator centres the
+// shape's bounds on the origin, gives each flat face its own vertices (hard edges) and winds
+// triangles so that cross(b - a, c - a) points out of the solid.
+#include <nlohmann/json.hpp>
+
+#include "platform/render/mesh.h"
+
+namespace plat::meshgen {
+
+MeshPtr Box(const Vec3& size = Vec3(1));
+// A box whose every face is a grid of segments x segments quads (for deformable bodies).
+MeshPtr SubdividedBox(const Vec3& size, int segments);
+// Axis along y.
+MeshPtr Cylinder(float radius = 0.5f, float height = 2.0f, int segments = 24);
+MeshPtr Sphere(float radius = 0.5f, int segments = 24, int rings = 16);
+// In the xz plane, facing +y.
+MeshPtr Plane(const Vec2& size = Vec2(10), int segmentsX = 1, int segmentsZ = 1);
+// A wedge: flat bottom, vertical back face at +z, the slope rising from the front-bottom edge
+// (-z) to the back-top edge (+z).
+MeshPtr Ramp(const Vec3& size = Vec3(1));
+// A unit quad in the xy plane facing -z (towards a camera looking along +z); sprites use it.
+MeshPtr Quad(const Vec2& size = Vec2(1));
+
+// From a template's description, e.g. {"shape": "box", "size": [2, 1, 4]} or
+// {"shape": "cylinder", "radius": 0.4, "height": 0.3, "segments": 20}. Identical descriptions
+// share one mesh (so they batch); null with a warning for an unknown shape.
+MeshPtr FromShape(const nlohmann::json& shape);
+
+}  // namespace plat::meshgen
