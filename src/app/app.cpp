@@ -18,6 +18,7 @@
 #include "platform/services/device_info.h"
 #include "platform/services/game_clock.h"
 #include "platform/services/services.h"
+#include "platform/tween/tween_manager.h"
 
 namespace app {
 namespace {
@@ -107,6 +108,7 @@ int Run(const Options& o) {
   engine.AddSystem(&runtime->resources, -100);
   engine.AddSystem(&runtime->scenes, -90);
   engine.AddSystem(&runtime->ads, -80);
+  engine.AddSystem(&plat::TweenManager::Instance(), 0);
   plat::SceneManager::ActivateNow(0);
 
   const float frameTime = 1.0f / float(o.frameRate);
