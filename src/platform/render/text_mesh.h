@@ -1,41 +1,34 @@
 #pragma once
 // A line (or lines) of text placed in the world, facing the object's -z (readable by a camera
-// looking along +z at it). Glyphs come from the shared font atlas; the quad mesh is rebuilt only
-// when the text, its layout settings or the atlas layout change.
+// looking along +z at it). Glyphs come from the interface's font library (DejaVu Sans with the
+// CJK fallback) and its shared atlas; the quad mesh is rebuilt only when the text, its layout
+// settings or the atlas change.
 #include <memory>
 #include <string>
 
 #include "platform/render/mesh.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/text_layout.h"
 
 namespace plat {
-
-enum class TextAnchor {
-  UpperLeft = 0, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight
-};
-enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
-
-class FontAtlas;
 
 class TextMesh : public Renderer {
   PLAT_COMPONENT(TextMesh)
  public:
+  // Pixels per em the glyphs are rasterised at.
+  static constexpr int kRasterSize = 64;
+
   TextMesh();
 
   const std::string& text() const { return text_; }
   void SetText(std::string text);
 
-  // Height of one line in world units.
+  // Height of one em in world units.
   float characterSize = 1.0f;
   float lineSpacing = 1.0f;
+  // Where the object's origin sits on the text block; also the alignment of the lines.
   TextAnchor anchor = TextAnchor::MiddleCenter;
-  TextAlignment alignment = TextAlignment::Center;
   Color color = Color::White();
-
-  // The font atlas to use (the default one when unset).
-  void SetAtlas(FontAtlas* atlas) { atlas_ = atlas; dirty_ = true; }
 
   bool GetLocalBounds(Bounds& out) const override;
   bool GetDrawable(Drawable& out) const override;
@@ -44,18 +37,17 @@ class TextMesh : public Renderer {
   void Fields(FieldVisitor& f) override;
 
  private:
+  bool Stale() const;
   void Rebuild() const;
-  FontAtlas& atlas() const;
 
   std::string text_;
-  FontAtlas* atlas_ = nullptr;
   mutable std::shared_ptr<Mesh> mesh_;
   mutable bool dirty_ = true;
-  mutable std::uint64_t builtLayout_ = 0;
+  mutable std::uint64_t builtGeneration_ = 0;
   mutable float builtSize_ = 0, builtSpacing_ = 0;
   mutable TextAnchor builtAnchor_ = TextAnchor::MiddleCenter;
-  mutable TextAlignment builtAlignment_ = TextAlignment::Center;
   mutable Color builtColor_;
+  mutable TextLayout layout_;
 };
 
 }  // namespace plat
