@@ -11,6 +11,8 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/input/input_system.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/scene_manager.h"
 #include "platform/services/ads_service.h"
@@ -45,7 +47,9 @@ class AdsSystem : public plat::EngineSystem {
 };
 
 struct Runtime {
+  explicit Runtime(bool headless) : input(!headless) {}
   plat::Engine engine;
+  plat::InputSystem input;
   plat::ResourceSystem resources;
   plat::SceneSystem scenes;
   AdsSystem ads;
@@ -103,8 +107,12 @@ int Run(const Options& o) {
     if (!script.adsSettings().is_null()) plat::AdsService::Instance().ApplySettings(script.adsSettings());
   }
 
-  auto runtime = std::make_unique<Runtime>();
+  auto runtime = std::make_unique<Runtime>(headless);
   plat::Engine& engine = runtime->engine;
+  engine.AddSystem(&runtime->input, plat::InputSystem::kSystemOrder);
+  auto& actions = plat::Automation::actions();
+  actions.setFingers = [](int n) { plat::Input::SetScriptedFingers(n); };
+  actions.tap = [] { plat::Input::ScriptedTap(); };
   engine.AddSystem(&runtime->resources, -100);
   engine.AddSystem(&runtime->scenes, -90);
   engine.AddSystem(&runtime->ads, -80);
