@@ -1,0 +1,36 @@
+#pragma once
+// A push button. A click (press and release over it) calls the named handlers bound in scene
+// data ("M_Game.GameRetry"), in order, with the button's object as the caller, then the code
+// listeners of `onClick`. Presses and releases have their own handlers and events.
+#include <string>
+#include <vector>
+
+#include "platform/core/event.h"
+#include "platform/ui/selectable.h"
+
+namespace plat {
+
+class Button : public Selectable {
+  PLAT_COMPONENT(Button)
+ public:
+  std::vector<std::string> onClickHandlers;
+  std::vector<std::string> onPointerDownHandlers;
+  std::vector<std::string> onPointerUpHandlers;
+  Event<> onClick;
+  Event<> onPointerDown;
+  Event<> onPointerUp;
+
+  // Raises the click as a player's would (nothing when not interactable).
+  void Press();
+
+  void OnPointerDown(const PointerEventData& e) override;
+  void OnPointerUp(const PointerEventData& e) override;
+  void OnPointerClick(const PointerEventData& e) override;
+  void Fields(FieldVisitor& f) override;
+
+ private:
+  void CallHandlers(const std::vector<std::string>& names);
+  bool downSent_ = false;  // pair every release event with a press event
+};
+
+}  // namespace plat

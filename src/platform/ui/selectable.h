@@ -1,0 +1,39 @@
+#pragma once
+// Base of the controls a player presses (buttons, toggles, drop-downs, sliders): whether it
+// takes presses at all (`interactable`), and the colour tint of its target graphic for the
+// normal, pressed and disabled states. A control that is not interactable still catches the
+// press (it sits on top), but does nothing with it.
+#include "platform/core/object.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/pointer_handlers.h"
+
+namespace plat {
+
+class Selectable : public Component, public UiPointerHandler {
+ public:
+  bool interactable = true;
+  Ref<Graphic> targetGraphic;  // defaults to the graphic on the same object
+  Color normalColor = Color::White();
+  Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+  Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+
+  bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
+  bool isPressed() const { return pressed_; }
+  void SetInteractable(bool on) { interactable = on; UpdateTint(); }
+
+  void OnPointerDown(const PointerEventData& e) override;
+  void OnPointerUp(const PointerEventData& e) override;
+
+  void Awake() override;
+  void OnDisable() override;
+  void LateUpdate() override { UpdateTint(); }
+  void Fields(FieldVisitor& f) override;
+
+ protected:
+  void UpdateTint();
+
+ private:
+  bool pressed_ = false;
+};
+
+}  // namespace plat

@@ -1,0 +1,66 @@
+#include "platform/ui/ui_automation.h"
+
+#include <functional>
+
+#include "platform/core/scene.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_event_system.h"
+
+namespace plat {
+namespace {
+void ForEachActive(const Scene& scene, const std::function<void(GameObject*)>& fn) {
+  std::function<void(GameObject*)> visit = [&](GameObject* o) {
+    if (!o->activeInHierarchy()) return;
+    fn(o);
+    for (size_t i = 0; i < o->children().size(); ++i) visit(o->children()[i]);
+  };
+  for (GameObject* root : scene.roots()) visit(root);
+}
+}  // namespace
+
+const char* ClickResultName(ClickResult r) {
+  switch (r) {
+    case ClickResult::Clicked: return "clicked";
+    case ClickResult::NotFound: return "not found";
+    case ClickResult::NotAControl: return "not a control";
+    case ClickResult::NotInteractable: return "not interactable";
+  }
+  return "?";
+}
+
+ClickResult ClickButton(const Scene& scene, std::string_view name) {
+  bool sawObject = false;
+  Selectable* fallback = nullptr;
+  Selectable* chosen = nullptr;
+  ForEachActive(scene, [&](GameObject* o) {
+    if (chosen || o->name() != name) return;
+    sawObject = true;
+    auto* s = o->GetComponent<Selectable>();
+    if (!s || !s->enabled()) return;
+    if (s->IsInteractable()) chosen = s;
+    else if (!fallback) fallback = s;
+  });
+  if (chosen) {
+    UiEventSystem::Instance().SimulateClick(chosen);
+    return ClickResult::Clicked;
+  }
+  if (fallback) return ClickResult::NotInteractable;
+  return sawObject ? ClickResult::NotAControl : ClickResult::NotFound;
+}
+
+ClickResult ClickButton(std::string_view name) {
+  Scene* scene = Scene::Current();
+  return scene ? ClickButton(*scene, name) : ClickResult::NotFound;
+}
+
+void CollectActiveTexts(const Scene& scene, std::map<std::string, std::string>& out) {
+  ForEachActive(scene, [&](GameObject* o) {
+    for (const auto& c : o->components()) {
+      auto* t = dynamic_cast<Text*>(c.get());
+      if (t && t->IsAlive() && t->enabled()) out.emplace(o->name(), t->text());
+    }
+  });
+}
+
+}  // namespace plat
