@@ -1,0 +1,23 @@
+#pragma once
+// A small scene that shows what the renderer does: a lit ground, boxes, cylinders, spheres and
+// a ramp casting shadows, a puff of particles and a line of Latin and Japanese text. Used by the
+// screenshot test, the render benchmark and for eyeballing changes.
+#include <string>
+
+namespace plat {
+
+class Scene;
+
+struct DemoSceneOptions {
+  int extraObjects = 0;  // more shapes in a grid (the benchmark asks for a few hundred)
+  bool text = true;
+  bool particles = true;
+};
+
+void BuildDemoScene(Scene& scene, const DemoSceneOptions& options = {});
+
+// Opens a window of this size, draws the demo for `frames` frames and writes a screenshot.
+// Returns 0 on success, 1 when there is no window/context, 2 when the PNG was not written.
+int RunDemoScreenshot(const std::string& pngPath, int width, int height, int frames = 3);
+
+}  // namespace plat

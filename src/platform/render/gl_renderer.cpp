@@ -1,0 +1,661 @@
+#include "platform/render/gl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/transform.h"
+#include "platform/render/camera.h"
+#include "platform/render/frustum.h"
+#include "platform/render/gl_program.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/screen.h"
+#include "platform/render/ui_draw_list.h"
+
+namespace plat {
+
+namespace {
+
+// Attribute slots shared by every program.
+enum : GLuint { kPosition = 0, kNormal = 1, kColor = 2, kUv = 3, kModel = 4, kTint = 8, kUvTransform = 9 };
+constexpr int kMeshStride = 12;      // floats: position 3, normal 3, colour 4, uv 2
+constexpr int kInstanceStride = 24;  // floats: model 16, colour 4, uv transform 4
+constexpr std::uint64_t kEvictAfterFrames = 600;
+
+const char* kLitVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_uv;
+layout(location = 4) in vec4 i_model0;
+layout(location = 5) in vec4 i_model1;
+layout(location = 6) in vec4 i_model2;
+layout(location = 7) in vec4 i_model3;
+layout(location = 8) in vec4 i_color;
+layout(location = 9) in vec4 i_uv;
+uniform mat4 u_viewProj;
+uniform mat4 u_lightViewProj;
+out vec3 v_normal;
+out vec4 v_color;
+out vec2 v_uv;
+out vec4 v_shadowPos;
+void main() {
+  mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
+  vec4 world = model * vec4(a_position, 1.0);
+  v_normal = transpose(inverse(mat3(model))) * a_normal;
+  v_color = a_color * i_color;
+  v_uv = a_uv * i_uv.xy + i_uv.zw;
+  v_shadowPos = u_lightViewProj * world;
+  gl_Position = u_viewProj * world;
+}
+)";
+
+const char* kLitFragment = R"(
+in vec3 v_normal;
+in vec4 v_color;
+in vec2 v_uv;
+in vec4 v_shadowPos;
+uniform sampler2D u_texture;
+uniform sampler2DShadow u_shadowMap;
+uniform vec3 u_lightDir;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+uniform float u_shadowStrength;
+uniform int u_shadowMode;
+uniform int u_unlit;
+uniform float u_texel;
+out vec4 o_color;
+float Lit() {
+  if (u_shadowMode == 0) return 1.0;
+  vec3 p = v_shadowPos.xyz / v_shadowPos.w * 0.5 + 0.5;
+  if (p.z > 1.0 || p.x < 0.0 || p.y < 0.0 || p.x > 1.0 || p.y > 1.0) return 1.0;
+  p.z -= 0.0015;
+  if (u_shadowMode == 1) return texture(u_shadowMap, p);
+  float sum = 0.0;
+  sum += texture(u_shadowMap, p + vec3(-u_texel, -u_texel, 0.0));
+  sum += texture(u_shadowMap, p + vec3( u_texel, -u_texel, 0.0));
+  sum += texture(u_shadowMap, p + vec3(-u_texel,  u_texel, 0.0));
+  sum += texture(u_shadowMap, p + vec3( u_texel,  u_texel, 0.0));
+  return sum * 0.25;
+}
+void main() {
+  vec4 base = texture(u_texture, v_uv) * v_color;
+  if (u_unlit == 1) { o_color = base; return; }
+  vec3 n = normalize(v_normal);
+  float diffuse = max(dot(n, -u_lightDir), 0.0);
+  float light = mix(1.0, Lit(), u_shadowStrength);
+  o_color = vec4(base.rgb * (u_ambient + u_lightColor * diffuse * light), base.a);
+}
+)";
+
+const char* kDepthVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 4) in vec4 i_model0;
+layout(location = 5) in vec4 i_model1;
+layout(location = 6) in vec4 i_model2;
+layout(location = 7) in vec4 i_model3;
+uniform mat4 u_lightViewProj;
+void main() {
+  gl_Position = u_lightViewProj * mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0);
+}
+)";
+
+const char* kDepthFragment = R"(
+out vec4 o_color;
+void main() { o_color = vec4(1.0); }
+)";
+
+// Particles and the interface: already placed vertices, texture times colour.
+const char* kSimpleVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_uv;
+uniform mat4 u_mvp;
+out vec4 v_color;
+out vec2 v_uv;
+void main() {
+  v_color = a_color;
+  v_uv = a_uv;
+  gl_Position = u_mvp * vec4(a_position, 1.0);
+}
+)";
+
+const char* kSimpleFragment = R"(
+in vec4 v_color;
+in vec2 v_uv;
+uniform sampler2D u_texture;
+out vec4 o_color;
+void main() { o_color = texture(u_texture, v_uv) * v_color; }
+)";
+
+GLint Uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+
+void SetMat4(GLuint program, const char* name, const Mat4& m) {
+  glUniformMatrix4fv(Uniform(program, name), 1, GL_FALSE, glm::value_ptr(m));
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer() {
+  // A soft round dot for particles without a texture.
+  particleDot_.Resize(32, 32);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const float dx = (x + 0.5f) / 16.0f - 1.0f, dy = (y + 0.5f) / 16.0f - 1.0f;
+      const float d = std::sqrt(dx * dx + dy * dy);
+      std::uint8_t* p = particleDot_.At(x, y);
+      p[0] = p[1] = p[2] = 255;
+      p[3] = std::uint8_t(255.0f * std::clamp(1.0f - d, 0.0f, 1.0f));
+    }
+  particleDot_.MarkChanged();
+}
+
+GlRenderer::~GlRenderer() { Shutdown(); }
+
+bool GlRenderer::Init() {
+  litProgram_ = gl::CompileProgram("lit", kLitVertex, kLitFragment);
+  depthProgram_ = gl::CompileProgram("shadow depth", kDepthVertex, kDepthFragment);
+  simpleProgram_ = gl::CompileProgram("unlit simple", kSimpleVertex, kSimpleFragment);
+  if (!litProgram_ || !depthProgram_ || !simpleProgram_) {
+    Log::Error("renderer: shaders missing; nothing will be drawn");
+    Shutdown();
+    return false;
+  }
+  glGenBuffers(1, &instanceVbo_);
+  glGenVertexArrays(1, &streamVao_);
+  glGenBuffers(1, &streamVbo_);
+  glGenBuffers(1, &streamIbo_);
+
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &whiteTexture_);
+  glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  glGenFramebuffers(1, &shadowFbo_);
+  glGenTextures(1, &shadowTexture_);
+  ready_ = glGetError() == GL_NO_ERROR;
+  if (!ready_) Log::Error("renderer: could not create its buffers; nothing will be drawn");
+  return ready_;
+}
+
+void GlRenderer::Shutdown() {
+  // Must run while the context is current (RenderSystem does it before the window closes).
+  if (!litProgram_ && !depthProgram_ && !simpleProgram_ && !instanceVbo_ && meshes_.empty()) {
+    ready_ = false;
+    return;
+  }
+  for (auto& [id, m] : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  meshes_.clear();
+  for (auto& [id, t] : textures_) glDeleteTextures(1, &t.texture);
+  textures_.clear();
+  gl::DeleteProgram(litProgram_);
+  gl::DeleteProgram(depthProgram_);
+  gl::DeleteProgram(simpleProgram_);
+  litProgram_ = depthProgram_ = simpleProgram_ = 0;
+  if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+  if (streamVbo_) glDeleteBuffers(1, &streamVbo_);
+  if (streamIbo_) glDeleteBuffers(1, &streamIbo_);
+  if (streamVao_) glDeleteVertexArrays(1, &streamVao_);
+  if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
+  if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  instanceVbo_ = streamVbo_ = streamIbo_ = streamVao_ = whiteTexture_ = shadowTexture_ = shadowFbo_ = 0;
+  ready_ = false;
+}
+
+GlRenderer::GpuMesh* GlRenderer::MeshFor(const Mesh& mesh) {
+  GpuMesh& g = meshes_[mesh.id()];
+  g.lastUsed = frame_;
+  if (g.vao && g.version == mesh.version()) return &g;
+  if (!g.vao) {
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+  }
+  // Interleave; missing channels get neutral values.
+  const auto& pos = mesh.vertices();
+  const auto& nor = mesh.normals();
+  const auto& col = mesh.colors();
+  const auto& uv = mesh.uv();
+  scratch_.resize(pos.size() * kMeshStride);
+  for (size_t i = 0; i < pos.size(); ++i) {
+    float* d = &scratch_[i * kMeshStride];
+    const Vec3 n = i < nor.size() ? nor[i] : Vec3(0, 1, 0);
+    const Color c = i < col.size() ? col[i] : Color::White();
+    const Vec2 t = i < uv.size() ? uv[i] : Vec2(0);
+    d[0] = pos[i].x; d[1] = pos[i].y; d[2] = pos[i].z;
+    d[3] = n.x; d[4] = n.y; d[5] = n.z;
+    d[6] = c.r; d[7] = c.g; d[8] = c.b; d[9] = c.a;
+    d[10] = t.x; d[11] = t.y;
+  }
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch_.size() * sizeof(float)), scratch_.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.triangles().size() * sizeof(std::uint32_t)),
+               mesh.triangles().data(), GL_STATIC_DRAW);
+  const GLsizei stride = kMeshStride * sizeof(float);
+  glEnableVertexAttribArray(kPosition);
+  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(kNormal);
+  glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(kColor);
+  glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  glEnableVertexAttribArray(kUv);
+  glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
+  for (GLuint i = 0; i < 6; ++i) {
+    glEnableVertexAttribArray(kModel + i);
+    glVertexAttribDivisor(kModel + i, 1);
+  }
+  g.indexCount = int(mesh.triangles().size());
+  g.version = mesh.version();
+  ++stats_.meshUploads;
+  return &g;
+}
+
+unsigned GlRenderer::TextureFor(const Image* image) {
+  if (!image || image->empty() || image->pixels.size() < size_t(image->width) * image->height * 4)
+    return whiteTexture_;
+  GpuTexture& t = textures_[image->id];
+  t.lastUsed = frame_;
+  if (t.texture && t.version == image->version) return t.texture;
+  if (!t.texture) glGenTextures(1, &t.texture);
+  glBindTexture(GL_TEXTURE_2D, t.texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (t.width == image->width && t.height == image->height)
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image->width, image->height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    image->pixels.data());
+  else
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image->pixels.data());
+  const GLint filter = image->smooth ? GL_LINEAR : GL_NEAREST;
+  const GLint wrap = image->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  t.width = image->width;
+  t.height = image->height;
+  t.version = image->version;
+  ++stats_.textureUploads;
+  return t.texture;
+}
+
+void GlRenderer::Evict() {
+  // Meshes and images that were not drawn for a while are gone or off screen; free them.
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
+      glDeleteVertexArrays(1, &it->second.vao);
+      glDeleteBuffers(1, &it->second.vbo);
+      glDeleteBuffers(1, &it->second.ibo);
+      it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
+      glDeleteTextures(1, &it->second.texture);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void GlRenderer::UploadInstances(const std::vector<DrawItem>& items) {
+  scratch_.resize(items.size() * kInstanceStride);
+  for (size_t i = 0; i < items.size(); ++i) {
+    float* d = &scratch_[i * kInstanceStride];
+    std::copy_n(glm::value_ptr(items[i].model), 16, d);
+    const Color& c = items[i].color;
+    d[16] = c.r; d[17] = c.g; d[18] = c.b; d[19] = c.a;
+    std::copy_n(glm::value_ptr(items[i].uvTransform), 4, d + 20);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  // Orphan the old storage so earlier draws keep theirs.
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch_.size() * sizeof(float)), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(scratch_.size() * sizeof(float)), scratch_.data());
+}
+
+void GlRenderer::BindInstanceAttributes(std::uint32_t first) {
+  // No base-instance draws in the ES 3.0 subset: point the per-instance attributes at the run.
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const GLsizei stride = kInstanceStride * sizeof(float);
+  const size_t base = size_t(first) * stride;
+  for (GLuint i = 0; i < 4; ++i)
+    glVertexAttribPointer(kModel + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + i * 16));
+  glVertexAttribPointer(kTint, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 64));
+  glVertexAttribPointer(kUvTransform, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 80));
+}
+
+void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const std::vector<DrawRun>& runs, bool shadowPass,
+                           int shadowMode) {
+  if (items.empty()) return;
+  UploadInstances(items);
+  const GLuint program = shadowPass ? depthProgram_ : litProgram_;
+  for (const DrawRun& run : runs) {
+    const DrawItem& head = items[run.first];
+    GpuMesh* g = MeshFor(*head.mesh);
+    if (!g || g->indexCount == 0) continue;
+    if (!shadowPass) {
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, TextureFor(head.texture));
+      glUniform1i(Uniform(program, "u_unlit"), head.unlit ? 1 : 0);
+      glUniform1i(Uniform(program, "u_shadowMode"), head.receiveShadows ? shadowMode : 0);
+    }
+    glBindVertexArray(g->vao);
+    BindInstanceAttributes(run.first);
+    glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(run.count));
+    ++stats_.drawCalls;
+    stats_.instances += int(run.count);
+  }
+}
+
+bool GlRenderer::ComputeShadow(Mat4& lightVP) {
+  Light* light = Light::main();
+  if (!light || light->shadows == LightShadows::None || !QualitySettings::shadowsEnabled()) return false;
+  Camera* cam = cameras_.empty() ? nullptr : cameras_[0];
+  if (Camera* m = Camera::main()) cam = m;
+  if (!cam) return false;
+  // A sphere around the visible slice of the view keeps the map steady while the camera turns.
+  const float nearZ = cam->nearClipPlane;
+  const float farZ = std::min(cam->farClipPlane, QualitySettings::shadowDistance());
+  Vec3 corners[8];
+  int k = 0;
+  for (float z : {nearZ, farZ})
+    for (float y : {0.0f, 1.0f})
+      for (float x : {0.0f, 1.0f}) corners[k++] = cam->ViewportToWorldPoint({x, y, z});
+  Vec3 center(0);
+  for (const Vec3& c : corners) center += c * 0.125f;
+  float radius = 0;
+  for (const Vec3& c : corners) radius = std::max(radius, glm::length(c - center));
+  radius = std::ceil(radius);
+  const Vec3 dir = glm::normalize(light->direction());
+  const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  Mat4 view = glm::lookAtLH(Vec3(0), dir, up);
+  // Snap the centre to whole texels in light space so edges do not crawl.
+  const int size = QualitySettings::shadowMapSize();
+  const float texel = 2.0f * radius / float(size);
+  Vec3 lc = Vec3(view * Vec4(center, 1.0f));
+  lc.x = std::floor(lc.x / texel) * texel;
+  lc.y = std::floor(lc.y / texel) * texel;
+  const float backReach = 200.0f;  // casters behind the slice, towards the light
+  const Mat4 proj = glm::orthoLH_NO(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius,
+                                    lc.z - radius - backReach, lc.z + radius);
+  lightVP = proj * view;
+  return true;
+}
+
+void GlRenderer::RenderShadowMap(const Mat4& lightVP) {
+  const int size = QualitySettings::shadowMapSize();
+  if (shadowSize_ != size) {
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+      Log::Error("renderer: the shadow map framebuffer is incomplete; shadows will be missing");
+    shadowSize_ = size;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, size, size);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_CULL_FACE);  // thin and open meshes (planes, text) cast from both sides
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  glUseProgram(depthProgram_);
+  SetMat4(depthProgram_, "u_lightViewProj", lightVP);
+  queue_.CollectShadowCasters(lightVP);
+  stats_.shadowCasters += int(queue_.opaque.size());
+  DrawItems(queue_.opaque, queue_.opaqueRuns, true, 0);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::DrawCamera(const Camera& camera, int fbW, int fbH, bool withShadows, const Mat4& lightVP) {
+  const Rect r = camera.pixelRect();
+  // The camera thinks in Screen pixels; the framebuffer may differ (high-density displays).
+  const float sx = float(fbW) / float(std::max(1, Screen::width()));
+  const float sy = float(fbH) / float(std::max(1, Screen::height()));
+  const GLint x = GLint(std::lround(r.x * sx)), y = GLint(std::lround(r.y * sy));
+  const GLsizei w = GLsizei(std::lround(r.width * sx)), h = GLsizei(std::lround(r.height * sy));
+  if (w <= 0 || h <= 0) return;
+  glViewport(x, y, w, h);
+  glScissor(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  if (camera.clearFlags == CameraClear::SolidColor) {
+    const Color& c = camera.backgroundColor;
+    glClearColor(c.r, c.g, c.b, c.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else if (camera.clearFlags == CameraClear::DepthOnly) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  ++stats_.cameras;
+
+  const Mat4 viewProj = camera.viewProjectionMatrix();
+  Light* light = Light::main();
+  glUseProgram(litProgram_);
+  SetMat4(litProgram_, "u_viewProj", viewProj);
+  SetMat4(litProgram_, "u_lightViewProj", lightVP);
+  const Color& amb = RenderSettings::ambientLight();
+  glUniform3f(Uniform(litProgram_, "u_ambient"), amb.r, amb.g, amb.b);
+  if (light) {
+    const Vec3 d = glm::normalize(light->direction());
+    glUniform3f(Uniform(litProgram_, "u_lightDir"), d.x, d.y, d.z);
+    glUniform3f(Uniform(litProgram_, "u_lightColor"), light->color.r * light->intensity,
+                light->color.g * light->intensity, light->color.b * light->intensity);
+    glUniform1f(Uniform(litProgram_, "u_shadowStrength"), std::clamp(light->shadowStrength, 0.0f, 1.0f));
+  } else {
+    glUniform3f(Uniform(litProgram_, "u_lightDir"), 0, -1, 0);
+    glUniform3f(Uniform(litProgram_, "u_lightColor"), 0, 0, 0);
+    glUniform1f(Uniform(litProgram_, "u_shadowStrength"), 0);
+  }
+  const int shadowMode = withShadows && light ? (light->shadows == LightShadows::Hard ? 1 : 2) : 0;
+  glUniform1i(Uniform(litProgram_, "u_shadowMode"), shadowMode);
+  glUniform1f(Uniform(litProgram_, "u_texel"), shadowSize_ > 0 ? 0.75f / float(shadowSize_) : 0.0f);
+  glUniform1i(Uniform(litProgram_, "u_texture"), 0);
+  glUniform1i(Uniform(litProgram_, "u_shadowMap"), 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glActiveTexture(GL_TEXTURE0);
+
+  queue_.Collect(camera);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // outward faces wind clockwise on screen in our y-up, z-forward world
+  glDisable(GL_BLEND);
+  DrawItems(queue_.opaque, queue_.opaqueRuns, false, shadowMode);
+
+  // Transparent things: blended, far to near, not writing depth.
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glUniform1i(Uniform(litProgram_, "u_shadowMode"), 0);
+  if (!queue_.transparent.empty()) {
+    UploadInstances(queue_.transparent);
+    for (std::uint32_t i = 0; i < queue_.transparent.size(); ++i) {
+      const DrawItem& item = queue_.transparent[i];
+      GpuMesh* g = MeshFor(*item.mesh);
+      if (!g || !g->indexCount) continue;
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, TextureFor(item.texture));
+      glUniform1i(Uniform(litProgram_, "u_unlit"), item.unlit ? 1 : 0);
+      glBindVertexArray(g->vao);
+      BindInstanceAttributes(i);
+      glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, 1);
+      ++stats_.drawCalls;
+      ++stats_.instances;
+    }
+  }
+  DrawParticles(camera);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void GlRenderer::DrawParticles(const Camera& camera) {
+  const Frustum frustum = Frustum::FromMatrix(camera.viewProjectionMatrix());
+  const Vec3 right = camera.transform().right(), up = camera.transform().up();
+  const int layerMask = camera.cullingMask;
+  glUseProgram(simpleProgram_);
+  SetMat4(simpleProgram_, "u_mvp", camera.viewProjectionMatrix());
+  glUniform1i(Uniform(simpleProgram_, "u_texture"), 0);
+  glBindVertexArray(streamVao_);
+  for (ParticleSystem* ps : ParticleSystem::All()) {
+    if (!ps->isActiveAndEnabled() || ps->particleCount() == 0) continue;
+    if (!(layerMask & (1 << (ps->gameObject()->layer() & 31)))) continue;
+    if (!frustum.Intersects(ps->WorldBounds())) continue;
+    // Billboards in world space: position 3, colour 4, uv 2 per corner.
+    constexpr int kStride = 9;
+    scratch_.resize(size_t(ps->particleCount()) * 4 * kStride);
+    scratchIndices_.resize(size_t(ps->particleCount()) * 6);
+    const Color tint = ps->material ? ps->material->color : Color::White();
+    size_t v = 0;
+    std::uint32_t q = 0;
+    for (const Particle& p : ps->particles()) {
+      const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+      const float half = 0.5f * p.size * (1.0f + (ps->endSizeFactor - 1.0f) * t);
+      const float alpha = p.color.a * (1.0f + (ps->endAlpha - 1.0f) * t) * tint.a;
+      const Vec3 c = ps->WorldPosition(p);
+      const Vec3 corner[4] = {c - right * half - up * half, c + right * half - up * half,
+                              c + right * half + up * half, c - right * half + up * half};
+      const Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+      for (int k = 0; k < 4; ++k) {
+        float* d = &scratch_[v];
+        d[0] = corner[k].x; d[1] = corner[k].y; d[2] = corner[k].z;
+        d[3] = p.color.r * tint.r; d[4] = p.color.g * tint.g; d[5] = p.color.b * tint.b; d[6] = alpha;
+        d[7] = uv[k].x; d[8] = uv[k].y;
+        v += kStride;
+      }
+      const std::uint32_t b = q * 4;
+      const std::uint32_t idx[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+      std::copy_n(idx, 6, &scratchIndices_[size_t(q) * 6]);
+      ++q;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(size_t(q) * 6 * sizeof(std::uint32_t)),
+                 scratchIndices_.data(), GL_STREAM_DRAW);
+    const GLsizei stride = kStride * sizeof(float);
+    glEnableVertexAttribArray(kPosition);
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(kColor);
+    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(kUv);
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(7 * sizeof(float)));
+    const Image* texture = ps->material && ps->material->mainTexture ? ps->material->mainTexture.get() : &particleDot_;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, TextureFor(texture));
+    glDrawElements(GL_TRIANGLES, GLsizei(q * 6), GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    stats_.particles += int(q);
+  }
+}
+
+void GlRenderer::DrawUi(const UiDrawList& ui, int fbW, int fbH) {
+  if (ui.empty() || ui.vertices.empty()) return;
+  const float listW = ui.screenSize.x > 0 ? ui.screenSize.x : float(Screen::width());
+  const float listH = ui.screenSize.y > 0 ? ui.screenSize.y : float(Screen::height());
+  const float sx = float(fbW) / listW, sy = float(fbH) / listH;
+  glViewport(0, 0, fbW, fbH);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(simpleProgram_);
+  // Top-left origin, y down, in the list's own pixel space.
+  SetMat4(simpleProgram_, "u_mvp", glm::ortho(0.0f, listW, listH, 0.0f, -1.0f, 1.0f));
+  glUniform1i(Uniform(simpleProgram_, "u_texture"), 0);
+  glBindVertexArray(streamVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(ui.vertices.size() * sizeof(UiVertex)), ui.vertices.data(), GL_STREAM_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(ui.indices.size() * sizeof(std::uint32_t)), ui.indices.data(),
+               GL_STREAM_DRAW);
+  const GLsizei stride = sizeof(UiVertex);
+  glEnableVertexAttribArray(kPosition);
+  glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, position)));
+  glEnableVertexAttribArray(kColor);
+  glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+  glEnableVertexAttribArray(kUv);
+  glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+  for (const UiBatch& b : ui.batches) {
+    if (b.indexCount == 0 || size_t(b.firstIndex) + b.indexCount > ui.indices.size()) continue;
+    if (b.clip) {
+      glEnable(GL_SCISSOR_TEST);
+      const GLint x = GLint(std::floor(b.scissor.x * sx));
+      const GLint y = GLint(std::floor((listH - b.scissor.y - b.scissor.height) * sy));
+      glScissor(x, y, GLsizei(std::ceil(b.scissor.width * sx)), GLsizei(std::ceil(b.scissor.height * sy)));
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
+    glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(size_t(b.firstIndex) * sizeof(std::uint32_t)));
+    ++stats_.drawCalls;
+    ++stats_.uiBatches;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawFrame(int fbW, int fbH, const UiDrawList& ui) {
+  if (!ready_) return;
+  ++frame_;
+  stats_ = {};
+  Camera::GetDrawOrder(cameras_);
+  Mat4 lightVP(1.0f);
+  const bool shadows = ComputeShadow(lightVP);
+  if (shadows) RenderShadowMap(lightVP);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // Nothing drawn yet: clear the whole screen so areas outside every camera are black.
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, fbW, fbH);
+  glClearColor(0, 0, 0, 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  for (Camera* c : cameras_) DrawCamera(*c, fbW, fbH, shadows, lightVP);
+  glDisable(GL_SCISSOR_TEST);
+  DrawUi(ui, fbW, fbH);
+  glBindVertexArray(0);
+  if (frame_ % 120 == 0) Evict();
+  if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+    static int reported = 0;
+    if (reported++ < 5) Log::Warning("renderer: OpenGL error " + std::to_string(e) + " in frame");
+  }
+}
+
+}  // namespace plat

@@ -1,0 +1,50 @@
+#include "platform/render/render_system.h"
+
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/render/ui_draw_list.h"
+#include "platform/render/window.h"
+
+namespace plat {
+
+RenderSystem::RenderSystem(Window* window) : window_(window) {
+  if (!window_ || !window_->isOpen()) {
+    Log::Info("renderer: no graphics context; drawing nothing (visibility still computed)");
+    return;
+  }
+  gl_ = std::make_unique<GlRenderer>();
+  if (!gl_->Init()) {
+    Log::Error("renderer: could not start; the game continues without drawing");
+    gl_.reset();
+  }
+}
+
+RenderSystem::~RenderSystem() { Shutdown(); }
+
+void RenderSystem::Shutdown() {
+  if (gl_ && window_ && window_->isOpen()) gl_->Shutdown();
+  gl_.reset();
+}
+
+const RenderStats& RenderSystem::stats() const { return gl_ ? gl_->stats() : emptyStats_; }
+
+void RenderSystem::Render() {
+  const bool due = screenshot_.Due(Time::unscaledTimeAsDouble());
+  if (!drawing()) {
+    if (due) {
+      Log::Warning("screenshot: no graphics context in this run; " + screenshot_.path + " not written");
+      screenshot_.pending = false;
+    }
+    return;
+  }
+  const int w = window_->drawableWidth(), h = window_->drawableHeight();
+  gl_->DrawFrame(w, h, UiDrawList::Current());
+  if (afterDraw) afterDraw();
+  if (due) {
+    SaveFramebufferPng(screenshot_.path, w, h);
+    screenshot_.pending = false;
+  }
+  if (presentAfterRender) window_->Present();
+}
+
+}  // namespace plat

@@ -1,0 +1,51 @@
+#pragma once
+// The renderer as an engine system. In Render() it draws every enabled camera in depth order,
+// then the interface draw list, takes a due screenshot, and presents the frame.
+//
+// Built with a window that has a context it draws with OpenGL; built without one (headless, or
+// the context failed) it is the null renderer: no GL at all. Bounds, visibility and the camera
+// maths do not depend on which, so headless runs see the same isVisible answers.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/render/screenshot.h"
+
+namespace plat {
+
+class Window;
+
+class RenderSystem : public EngineSystem {
+ public:
+  static constexpr int kSystemOrder = 1000;
+
+  // `window` may be null or closed: then nothing is drawn.
+  explicit RenderSystem(Window* window);
+  ~RenderSystem() override;
+
+  void Render() override;
+
+  // Drawing with OpenGL (false: the null renderer).
+  bool drawing() const { return gl_ && gl_->ready(); }
+  const RenderStats& stats() const;
+  void RequestScreenshot(std::string path, double atUnscaledSeconds) { screenshot_.Set(std::move(path), atUnscaledSeconds); }
+  bool screenshotPending() const { return screenshot_.pending; }
+
+  // Runs after the scene and interface are drawn and before the screenshot and present (the
+  // debug overlay draws here).
+  std::function<void()> afterDraw;
+  // Present (swap) at the end of Render(); turn off to present yourself.
+  bool presentAfterRender = true;
+  // Frees GL objects while the context is still alive; the destructor calls it too.
+  void Shutdown();
+
+ private:
+  Window* window_ = nullptr;
+  std::unique_ptr<GlRenderer> gl_;
+  ScreenshotRequest screenshot_;
+  RenderStats emptyStats_;
+};
+
+}  // namespace plat
