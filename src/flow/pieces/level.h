@@ -54,13 +54,19 @@ class Level : public plat::Component {
   // The roll-out piece after the finish, added by AddEndRoad.
   plat::Ref<Road> EndRoad;
   // The marker at the start of the end road's ramp; filled in by that marker.
-  plat::Ref<EndrRoadRampBegin> EndrRoadRampBegin;
+  plat::Ref<::EndrRoadRampBegin> EndrRoadRampBegin;
 
   // Resource path of the end-road template used when none is given.
   static constexpr const char* kDefaultEndRoadPath = "pieces/EndRoad_00";
 
-  // The circuit component on WaypointCircuit (null until the waypoint service is present).
+  // The circuit component on WaypointCircuit (null when the level has none).
   plat::WaypointCircuit* Circuit() const;
+  // The object the road pieces and the end road hang under: the circuit's, else the root.
+  plat::GameObject* CircuitObject() const;
+  // The WayPoint markers under the circuit's object, in hierarchy order (the driving order).
+  void CollectWaypoints(std::vector<plat::Transform*>& out) const;
+  // Gives the circuit the current waypoints (after the end road was added and the level placed).
+  void SetUpCircuit();
 
   // Instantiates the end road under the waypoint circuit's object (the level's root when there
   // is none), puts it at the sibling position of the last piece of Roads and at the world pose
@@ -77,6 +83,7 @@ class Level : public plat::Component {
   // Index of the piece whose object is or contains obj, -1 when none; -2 for the end road.
   int RoadIndexOf(const plat::GameObject* obj) const;
 
+  void Awake() override;
   void Start() override;
   void OnDestroy() override;
   void Fields(plat::FieldVisitor& f) override;
