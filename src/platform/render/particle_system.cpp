@@ -95,7 +95,8 @@ void ParticleSystem::Simulate(float dt) {
   } else {
     emitDebt_ += emissionRate * dt;
   }
-  const int whole = static_cast<int>(emitDebt_);
+  // A hair of slack so 10/s over 0.5 s is 5 particles despite float rounding.
+  const int whole = static_cast<int>(emitDebt_ + 1e-4f);
   emitDebt_ -= float(whole);
   Emit(whole);
 }

@@ -1,6 +1,5 @@
 #include "platform/render/screenshot.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -26,8 +25,7 @@ bool WritePng(const std::string& path, int width, int height, const unsigned cha
   // A negative stride writes the rows from the last to the first.
   const png_int_32 stride = bottomUp ? -png_int_32(width * 4) : png_int_32(width * 4);
   if (!png_image_write_to_file(&image, path.c_str(), 0, rgba, stride, nullptr)) {
-    Log::Error("screenshot: could not write " + path + ": " + image.message +
-               (errno ? std::string(" (") + std::strerror(errno) + ")" : std::string()));
+    Log::Error("screenshot: could not write " + path + ": " + image.message);
     png_image_free(&image);
     return false;
   }

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/fields.h"
+#include "platform/core/log.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_generators.h"
+
+using namespace plat;
+
+namespace {
+
+struct ShapeCase {
+  const char* name;
+  MeshPtr (*make)();
+  int vertices;
+  int triangles;
+  Vec3 size;
+  Vec3 inside{0};  // a point inside the solid that every face looks away from
+};
+
+// Every triangle's face normal must point away from the solid's centre, and the stored vertex
+// normals must agree with the face they belong to.
+void ExpectOutward(const Mesh& m, const char* name, Vec3 centre) {
+  const auto& v = m.vertices();
+  const auto& n = m.normals();
+  const auto& t = m.triangles();
+  for (size_t i = 0; i < t.size(); i += 3) {
+    const Vec3 a = v[t[i]], b = v[t[i + 1]], c = v[t[i + 2]];
+    const Vec3 face = glm::cross(b - a, c - a);
+    ASSERT_GT(glm::length(face), 0.0f) << name << " degenerate triangle " << i / 3;
+    const Vec3 mid = (a + b + c) / 3.0f;
+    EXPECT_GT(glm::dot(face, mid - centre), 0.0f) << name << " triangle " << i / 3 << " faces inwards";
+    for (int k = 0; k < 3; ++k)
+      EXPECT_GT(glm::dot(n[t[i + k]], face), 0.0f) << name << " normal disagrees with face " << i / 3;
+  }
+}
+
+}  // namespace
+
+TEST(MeshGenerators, CountsBoundsAndOutwardFaces) {
+  const ShapeCase cases[] = {
+      {"box", [] { return meshgen::Box({2, 1, 4}); }, 24, 12, {2, 1, 4}},
+      {"subdivided box 3", [] { return meshgen::SubdividedBox({1, 1, 1}, 3); }, 6 * 16, 6 * 18, {1, 1, 1}},
+      {"cylinder 12", [] { return meshgen::Cylinder(0.5f, 2, 12); }, 2 * 13 + 2 * 14, 4 * 12, {1, 2, 1}},
+      {"sphere 8x6", [] { return meshgen::Sphere(1, 8, 6); }, 9 * 7, 8 * (2 * 6 - 2), {2, 2, 2}},
+      {"ramp", [] { return meshgen::Ramp({2, 1, 3}); }, 18, 8, {2, 1, 3}, {0, -0.25f, 0.75f}},
+  };
+  for (const ShapeCase& c : cases) {
+    MeshPtr m = c.make();
+    EXPECT_EQ(m->vertexCount(), c.vertices) << c.name;
+    EXPECT_EQ(m->triangleCount(), c.triangles) << c.name;
+    EXPECT_NEAR(m->bounds().size().x, c.size.x, 1e-4f) << c.name;
+    EXPECT_NEAR(m->bounds().size().y, c.size.y, 1e-4f) << c.name;
+    EXPECT_NEAR(m->bounds().size().z, c.size.z, 1e-4f) << c.name;
+    EXPECT_NEAR(glm::length(m->bounds().center), 0.0f, 1e-4f) << c.name;
+    EXPECT_EQ(m->normals().size(), m->vertices().size()) << c.name;
+    EXPECT_EQ(m->uv().size(), m->vertices().size()) << c.name;
+    ExpectOutward(*m, c.name, c.inside);
+  }
+}
+
+TEST(MeshGenerators, PlaneFacesUp) {
+  MeshPtr m = meshgen::Plane({4, 6}, 2, 3);
+  EXPECT_EQ(m->vertexCount(), 3 * 4);
+  EXPECT_EQ(m->triangleCount(), 2 * 2 * 3);
+  EXPECT_NEAR(m->bounds().size().x, 4, 1e-5f);
+  EXPECT_NEAR(m->bounds().size().z, 6, 1e-5f);
+  const auto& v = m->vertices();
+  const auto& t = m->triangles();
+  for (size_t i = 0; i < t.size(); i += 3)
+    EXPECT_GT(glm::cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]).y, 0.0f);
+}
+
+TEST(MeshGenerators, ShapesFromTemplatesAreSharedAndUnknownOnesRefused) {
+  const Json box = Json::parse(R"({"shape": "box", "size": [1, 2, 3]})");
+  const Json sameBox = Json::parse(R"({"size": [1, 2, 3], "shape": "box"})");
+  MeshPtr a = meshgen::FromShape(box);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a, meshgen::FromShape(sameBox));  // equal descriptions batch together
+  EXPECT_NEAR(a->bounds().size().z, 3, 1e-5f);
+  EXPECT_NE(a, meshgen::FromShape(Json::parse(R"({"shape": "box", "size": [1, 2, 4]})")));
+  MeshPtr cyl = meshgen::FromShape(Json::parse(R"({"shape": "cylinder", "radius": 0.4, "height": 0.3, "segments": 10})"));
+  ASSERT_TRUE(cyl);
+  EXPECT_EQ(cyl->triangleCount(), 40);
+
+  Log::ClearEntries();
+  EXPECT_EQ(meshgen::FromShape(Json::parse(R"({"shape": "teapot"})")), nullptr);
+  EXPECT_EQ(meshgen::FromShape(Json(3)), nullptr);
+  ASSERT_EQ(Log::Entries().size(), 2u);
+  EXPECT_NE(Log::Entries()[0].message.find("teapot"), std::string::npos);
+}
+
+TEST(Mesh, RecalculatedNormalsFollowMovedVertices) {
+  MeshPtr m = meshgen::Plane({2, 2}, 1, 1);
+  // Turn the plane a quarter about z: its up side now faces -x.
+  std::vector<Vec3> v = m->vertices();
+  for (Vec3& p : v) p = Vec3(-p.y, p.x, p.z);
+  m->SetVertices(v);
+  m->RecalculateNormals();
+  for (const Vec3& n : m->normals()) {
+    EXPECT_NEAR(n.x, -1.0f, 1e-5f);
+    EXPECT_NEAR(n.y, 0.0f, 1e-5f);
+  }
+  // Bounds keep the old box until asked.
+  EXPECT_NEAR(m->bounds().size().y, 0.0f, 1e-5f);
+  m->RecalculateBounds();
+  EXPECT_NEAR(m->bounds().size().y, 2.0f, 1e-5f);
+  EXPECT_NEAR(m->bounds().size().x, 0.0f, 1e-5f);
+}
+
+TEST(Mesh, SmoothNormalsAverageSharedVertices) {
+  // Two triangles sharing an edge at a right angle (a roof): the shared vertices get the mean.
+  Mesh m;
+  m.SetVertices({{0, 0, 0}, {0, 0, 1}, {1, -1, 0}, {-1, -1, 0}});
+  m.SetTriangles({0, 1, 2, 0, 3, 1});
+  m.RecalculateNormals();
+  const Vec3 shared = m.normals()[0];
+  EXPECT_NEAR(shared.x, 0.0f, 1e-5f);
+  EXPECT_NEAR(shared.y, 1.0f, 1e-5f);
+  EXPECT_NEAR(m.normals()[2].x, std::sqrt(0.5f), 1e-5f);
+}
+
+TEST(Mesh, ChangesBumpTheVersionAndCopiesAreIndependent) {
+  MeshPtr m = meshgen::Box();
+  const auto v0 = m->version();
+  m->EditVertices()[0] += Vec3(0, 1, 0);
+  EXPECT_GT(m->version(), v0);
+  MeshPtr copy = m->Clone();
+  EXPECT_NE(copy->id(), m->id());
+  copy->EditVertices()[0] = Vec3(9);
+  EXPECT_NE(m->vertices()[0], Vec3(9));
+  EXPECT_EQ(copy->triangles(), m->triangles());
+}
+
+TEST(Mesh, TrianglesPastTheVertexCountAreDropped) {
+  Log::ClearEntries();
+  Mesh m("bad");
+  m.SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  m.SetTriangles({0, 1, 2, 0, 1, 7, 2, 1});
+  EXPECT_EQ(m.triangleCount(), 1);
+  EXPECT_GE(Log::Entries().size(), 2u);  // the stray index and the incomplete triangle
+  // Shrinking the vertices under old indices must not read out of range.
+  m.SetVertices({{0, 0, 0}});
+  m.RecalculateNormals();
+  EXPECT_EQ(m.normals().size(), 1u);
+}
