@@ -297,6 +297,9 @@ void Scene::FlushDestroyed() {
       if (c->awoken_) c->OnDestroy();
       c->MarkDestroyed();
       liveDirty_ = true;
+      // Forget the raw pointers before the component is freed.
+      std::erase(live_, c);
+      std::erase(pendingStart_, c);
       auto& list = o->components_;
       auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
       if (it != list.end()) list.erase(it);
