@@ -1,0 +1,582 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/core/log.h"
+#include "platform/physics/bullet_convert.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/hinge_joint.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/wheel_collider.h"
+
+namespace plat {
+
+using physics_detail::FromBt;
+using physics_detail::IsFinite;
+using physics_detail::ToBt;
+
+namespace {
+PhysicsWorld* g_instance = nullptr;
+
+int Depth(const GameObject* o) {
+  int d = 0;
+  for (const GameObject* p = o->parent(); p; p = p->parent()) ++d;
+  return d;
+}
+
+bool SamePose(const Vec3& p1, const Quat& q1, const Vec3& p2, const Quat& q2) {
+  Vec3 d = p1 - p2;
+  if (glm::dot(d, d) > 1e-10f) return false;
+  return std::abs(glm::dot(q1, q2)) > 1.0f - 1e-7f;
+}
+
+template <class T>
+void EraseValue(std::vector<T*>& v, T* value) {
+  auto it = std::find(v.begin(), v.end(), value);
+  if (it != v.end()) v.erase(it);
+}
+}  // namespace
+
+// Broadphase pairs pass through the world's rules: layers, statics, a body's own triggers.
+struct LayerFilterCallback : public btOverlapFilterCallback {
+  const PhysicsWorld* world = nullptr;
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    return world->ShouldCollide(a, b);
+  }
+};
+
+PhysicsWorld::PhysicsWorld(Engine* engine, int order) : engine_(engine) {
+  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                     config_.get());
+  filter_ = std::make_unique<LayerFilterCallback>();
+  filter_->world = this;
+  world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+  world_->setGravity(ToBt(gravity_));
+  // Static colliders rest; their boxes are refreshed when they are moved.
+  world_->setForceUpdateAllAabbs(false);
+  layerMasks_.fill(0xffffffffu);
+  previousInstance_ = g_instance;
+  g_instance = this;
+  if (engine_) engine_->AddSystem(this, order);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  if (engine_) engine_->RemoveSystem(this);
+  contacts_.Clear();
+  // Components outlive the world in some teardowns: cut them loose.
+  while (!wheels_.empty()) RemoveWheel(wheels_.back());
+  while (!hinges_.empty()) RemoveHinge(hinges_.back());
+  while (!colliders_.empty()) RemoveCollider(colliders_.back());
+  while (!bodies_.empty()) RemoveBody(bodies_.back());
+  if (g_instance == this) g_instance = previousInstance_;
+}
+
+PhysicsWorld* PhysicsWorld::Instance() { return g_instance; }
+
+void PhysicsWorld::SetGravity(const Vec3& g) {
+  if (!IsFinite(g)) return Log::Error("Physics gravity must be finite");
+  gravity_ = g;
+  world_->setGravity(ToBt(g));
+  for (Rigidbody* b : bodies_) {
+    if (b->body_) b->ApplyFlags();
+    if (b->body_) b->body_->activate();
+  }
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+  if (a < 0 || b < 0 || a >= Layers::kCount || b >= Layers::kCount) {
+    return Log::Error("IgnoreLayerCollision: layer out of range");
+  }
+  if (ignore) {
+    layerMasks_[size_t(a)] &= ~(1u << b);
+    layerMasks_[size_t(b)] &= ~(1u << a);
+  } else {
+    layerMasks_[size_t(a)] |= 1u << b;
+    layerMasks_[size_t(b)] |= 1u << a;
+  }
+  RefilterPairs();
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+  if (a < 0 || b < 0 || a >= Layers::kCount || b >= Layers::kCount) return false;
+  return (layerMasks_[size_t(a)] & (1u << b)) == 0;
+}
+
+int PhysicsWorld::LayerCollisionMask(int layer) const {
+  if (layer < 0 || layer >= Layers::kCount) return 0;
+  return int(layerMasks_[size_t(layer)]);
+}
+
+void PhysicsWorld::RefilterPairs() {
+  // Pairs the matrix now forbids are dropped; newly allowed ones appear at the next step.
+  struct Remover : btOverlapCallback {
+    const PhysicsWorld* world;
+    bool processOverlap(btBroadphasePair& pair) override {
+      auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+      auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+      return !world->ShouldCollide(a, b);
+    }
+  } remover;
+  remover.world = this;
+  world_->getPairCache()->processAllOverlappingPairs(&remover, dispatcher_.get());
+  for (int i = 0; i < world_->getNumCollisionObjects(); ++i) {
+    world_->getCollisionObjectArray()[i]->activate();
+  }
+  // Reinsert every proxy so that allowed pairs are found again.
+  for (int i = 0; i < world_->getNumCollisionObjects(); ++i) {
+    btCollisionObject* o = world_->getCollisionObjectArray()[i];
+    btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    if (!proxy) continue;
+    int group = proxy->m_collisionFilterGroup, mask = proxy->m_collisionFilterMask;
+    btRigidBody* rb = btRigidBody::upcast(o);
+    if (rb) {
+      world_->removeRigidBody(rb);
+      world_->addRigidBody(rb, group, mask);
+    } else {
+      world_->removeCollisionObject(o);
+      world_->addCollisionObject(o, group, mask);
+    }
+  }
+}
+
+// ---- registration ----------------------------------------------------------------------------
+
+void PhysicsWorld::AddBody(Rigidbody* b) {
+  if (b->world_ == this) return;
+  b->world_ = this;
+  b->compound_ = std::make_unique<btCompoundShape>(true, 0);
+  btRigidBody::btRigidBodyConstructionInfo info(b->isKinematic_ ? 0 : b->mass_, nullptr, b->compound_.get(),
+                                                ToBt(b->inertia_));
+  info.m_friction = 0.6f;
+  info.m_restitution = 0.0f;
+  b->body_ = std::make_unique<btRigidBody>(info);
+  b->body_->setUserPointer(b);
+  b->body_->setUserIndex(kBodyTag);
+  b->body_->setLinearVelocity(ToBt(b->pendingVelocity_));
+  b->body_->setAngularVelocity(ToBt(b->pendingAngularVelocity_));
+  b->shapeDirty_ = true;
+  b->inWorld_ = false;
+  b->hasKinematicTarget_ = false;
+  bodies_.push_back(b);
+  bindingDirty_ = true;
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody* b) {
+  if (b->world_ != this) return;
+  for (HingeJoint* h : hinges_) {
+    if (h->body_ == b || h->connected_ == b) h->DestroyConstraint();
+  }
+  ClearBodyShape(b);
+  for (Collider* c : colliders_) {
+    if (c->body_ == b) {
+      DetachCollider(c);
+      c->body_ = nullptr;
+      c->placed_ = false;
+    }
+  }
+  for (WheelCollider* w : wheels_) {
+    if (w->body_ == b) w->body_ = nullptr;
+  }
+  // Keep what the body was doing, for a body that is enabled again.
+  b->pendingVelocity_ = FromBt(b->body_->getLinearVelocity());
+  b->pendingAngularVelocity_ = FromBt(b->body_->getAngularVelocity());
+  b->members_.clear();
+  b->body_.reset();
+  b->compound_.reset();
+  b->world_ = nullptr;
+  EraseValue(bodies_, b);
+  bindingDirty_ = true;
+}
+
+void PhysicsWorld::BodyChanged(Rigidbody* b) {
+  if (b->world_ != this) return;
+  b->shapeDirty_ = true;
+  bindingDirty_ = true;
+  for (Collider* c : colliders_) {
+    if (c->body_ == b) c->placed_ = false;  // a kinematic switch may change what is allowed
+  }
+}
+
+void PhysicsWorld::AddCollider(Collider* c) {
+  if (c->world_ == this) return;
+  c->world_ = this;
+  c->placed_ = false;
+  c->shapeDirty_ = true;
+  colliders_.push_back(c);
+  bindingDirty_ = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider* c) {
+  if (c->world_ != this) return;
+  DetachCollider(c);
+  c->shape_.reset();
+  c->body_ = nullptr;
+  c->world_ = nullptr;
+  EraseValue(colliders_, c);
+  bindingDirty_ = true;
+}
+
+void PhysicsWorld::ColliderChanged(Collider* c) {
+  if (c->world_ != this) return;
+  c->placed_ = false;
+  bindingDirty_ = true;
+}
+
+void PhysicsWorld::ReleaseShape(Collider* c) {
+  if (c->world_ != this) return;
+  DetachCollider(c);
+  c->shape_.reset();
+  c->shapeDirty_ = true;
+  c->placed_ = false;
+  bindingDirty_ = true;
+}
+
+void PhysicsWorld::AddHinge(HingeJoint* h) {
+  if (h->world_ == this) return;
+  h->world_ = this;
+  hinges_.push_back(h);
+  bindingDirty_ = true;
+}
+
+void PhysicsWorld::RemoveHinge(HingeJoint* h) {
+  if (h->world_ != this) return;
+  h->DestroyConstraint();
+  h->world_ = nullptr;
+  EraseValue(hinges_, h);
+}
+
+void PhysicsWorld::AddWheel(WheelCollider* w) {
+  if (w->world_ == this) return;
+  w->world_ = this;
+  w->body_ = nullptr;
+  wheels_.push_back(w);
+  bindingDirty_ = true;
+}
+
+void PhysicsWorld::RemoveWheel(WheelCollider* w) {
+  if (w->world_ != this) return;
+  w->world_ = nullptr;
+  w->body_ = nullptr;
+  EraseValue(wheels_, w);
+}
+
+Rigidbody* PhysicsWorld::FindBody(GameObject* object) const {
+  for (GameObject* o = object; o; o = o->parent()) {
+    for (const auto& comp : o->components()) {
+      auto* rb = dynamic_cast<Rigidbody*>(comp.get());
+      if (rb && rb->IsAlive() && rb->world_ == this) return rb;
+    }
+  }
+  return nullptr;
+}
+
+// ---- placing shapes --------------------------------------------------------------------------
+
+void PhysicsWorld::Flush() {
+  if (!bindingDirty_ || insideBullet_) return;
+  bindingDirty_ = false;
+  for (Rigidbody* b : bodies_) b->depth_ = Depth(b->gameObject());
+  std::stable_sort(bodies_.begin(), bodies_.end(),
+                   [](const Rigidbody* x, const Rigidbody* y) { return x->depth_ < y->depth_; });
+  for (Collider* c : colliders_) {
+    Rigidbody* want = FindBody(c->gameObject());
+    if (want != c->body_) c->placed_ = false;
+    if (!c->placed_) PlaceCollider(c);
+  }
+  for (Rigidbody* b : bodies_) {
+    if (b->shapeDirty_) RebuildBody(b);
+  }
+  for (WheelCollider* w : wheels_) w->body_ = FindBody(w->gameObject());
+  for (WheelCollider* w : wheels_) {
+    w->wheelsOnBody_ = int(std::count_if(wheels_.begin(), wheels_.end(),
+                                         [w](const WheelCollider* o) { return o->body_ == w->body_; }));
+  }
+  for (HingeJoint* h : hinges_) {
+    if (!h->constraint_ && !h->broken_) h->CreateConstraint(*this);
+  }
+}
+
+void PhysicsWorld::DetachCollider(Collider* c) {
+  if (c->ownObject_) {
+    world_->removeCollisionObject(c->ownObject_.get());
+    c->ownObject_.reset();
+  }
+  if (c->body_ && c->childIndex_ >= 0) ClearBodyShape(c->body_);
+  c->childIndex_ = -1;
+}
+
+void PhysicsWorld::ClearBodyShape(Rigidbody* b) {
+  if (!b->body_) return;
+  if (b->inWorld_) {
+    world_->removeRigidBody(b->body_.get());
+    b->inWorld_ = false;
+  }
+  while (b->compound_->getNumChildShapes() > 0) {
+    b->compound_->removeChildShapeByIndex(b->compound_->getNumChildShapes() - 1);
+  }
+  for (Collider* m : b->members_) m->childIndex_ = -1;
+  b->members_.clear();
+  b->shapeDirty_ = true;
+  bindingDirty_ = true;
+}
+
+void PhysicsWorld::PlaceCollider(Collider* c) {
+  DetachCollider(c);
+  Rigidbody* body = FindBody(c->gameObject());
+  c->body_ = body;
+  bool dynamicHome = body && !body->isKinematic_;
+  if (dynamicHome != c->onDynamicBody_) {
+    c->onDynamicBody_ = dynamicHome;
+    c->shapeDirty_ = true;
+  }
+  if (c->shapeDirty_ || !c->shape_) {
+    c->shape_.reset();
+    c->shape_ = c->BuildShape(c->transform().lossyScale());
+    c->shapeDirty_ = false;
+  }
+  c->placed_ = true;
+  if (!c->shape_) return;  // skipped; BuildShape said why
+  if (body && !c->isTrigger_) {
+    body->shapeDirty_ = true;  // joins the compound when the body is rebuilt
+  } else {
+    CreateOwnObject(c);
+  }
+}
+
+void PhysicsWorld::CreateOwnObject(Collider* c) {
+  auto obj = std::make_unique<btCollisionObject>();
+  obj->setCollisionShape(c->shape_.get());
+  obj->setUserPointer(c);
+  obj->setUserIndex(kColliderTag);
+  Vec3 pos = c->transform().position();
+  Quat rot = c->transform().rotation();
+  c->lastPosition_ = pos;
+  c->lastRotation_ = rot;
+  Vec3 centre = c->transform().TransformPoint(c->localCenter());
+  obj->setWorldTransform(ToBt(centre, rot));
+  if (c->isTrigger_) {
+    obj->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT);
+    obj->setActivationState(DISABLE_DEACTIVATION);
+  } else {
+    obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    obj->setActivationState(ISLAND_SLEEPING);
+  }
+  world_->addCollisionObject(obj.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  c->ownObject_ = std::move(obj);
+}
+
+void PhysicsWorld::RebuildBody(Rigidbody* b) {
+  ClearBodyShape(b);
+  b->shapeDirty_ = false;
+  for (Collider* c : colliders_) {
+    if (c->body_ == b && !c->isTrigger_ && c->shape_) {
+      if (c->concave() && !b->isKinematic_) {
+        Log::Warning(c->name(), "A non-convex mesh collider cannot move with a dynamic body; it is left out");
+        continue;
+      }
+      b->members_.push_back(c);
+    }
+  }
+  const Vec3 objPos = b->transform().position();
+  const Quat objRot = b->transform().rotation();
+  const Quat invRot = glm::inverse(objRot);
+  // Centres and volumes in the body's frame (the object's position and rotation, no scale).
+  float totalVolume = 0;
+  Vec3 weighted(0);
+  for (Collider* c : b->members_) {
+    Vec3 centre = invRot * (c->transform().TransformPoint(c->localCenter()) - objPos);
+    float v = std::max(c->Volume(c->transform().lossyScale()), 1e-6f);
+    totalVolume += v;
+    weighted += centre * v;
+  }
+  if (!b->centerOfMassSet_) b->centerOfMass_ = totalVolume > 0 ? weighted / totalVolume : Vec3(0);
+  const Vec3 com = b->centerOfMass_;
+  Vec3 inertia(0);
+  for (size_t i = 0; i < b->members_.size(); ++i) {
+    Collider* c = b->members_[i];
+    Vec3 centre = invRot * (c->transform().TransformPoint(c->localCenter()) - objPos) - com;
+    Quat rot = invRot * c->transform().rotation();
+    b->compound_->addChildShape(ToBt(centre, rot), c->shape_.get());
+    c->childIndex_ = int(i);
+    float share = b->mass_ * std::max(c->Volume(c->transform().lossyScale()), 1e-6f) / totalVolume;
+    btVector3 own;
+    c->shape_->calculateLocalInertia(share, own);
+    Vec3 d2 = centre * centre;
+    inertia += FromBt(own) + share * Vec3(d2.y + d2.z, d2.x + d2.z, d2.x + d2.y);
+  }
+  if (b->members_.empty()) inertia = Vec3(b->mass_ / 6.0f);
+  b->inertia_ = glm::max(inertia, Vec3(1e-6f));
+  b->compound_->recalculateLocalAabb();
+  b->ApplyFlags();
+  b->ApplyMassProperties();
+  btTransform pose(ToBt(objRot), ToBt(objPos + objRot * com));
+  b->body_->setCenterOfMassTransform(pose);
+  b->body_->setInterpolationWorldTransform(pose);
+  b->syncedPosition_ = objPos;
+  b->syncedRotation_ = objRot;
+  world_->addRigidBody(b->body_.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  b->ApplyFlags();  // adding resets the gravity of dynamic bodies
+  b->inWorld_ = true;
+}
+
+Collider* PhysicsWorld::ResolveCollider(const btCollisionObject* o, int childIndex) const {
+  if (!o) return nullptr;
+  if (o->getUserIndex() == kColliderTag) return static_cast<Collider*>(o->getUserPointer());
+  if (o->getUserIndex() != kBodyTag) return nullptr;
+  auto* b = static_cast<Rigidbody*>(o->getUserPointer());
+  if (b->members_.empty()) return nullptr;
+  if (b->members_.size() == 1 || childIndex < 0 || childIndex >= int(b->members_.size())) return b->members_[0];
+  return b->members_[size_t(childIndex)];
+}
+
+Rigidbody* PhysicsWorld::ResolveBody(const btCollisionObject* o) const {
+  if (!o) return nullptr;
+  if (o->getUserIndex() == kBodyTag) return static_cast<Rigidbody*>(o->getUserPointer());
+  if (o->getUserIndex() == kColliderTag) return static_cast<Collider*>(o->getUserPointer())->body_;
+  return nullptr;
+}
+
+bool PhysicsWorld::ShouldCollide(const btCollisionObject* a, const btCollisionObject* b) const {
+  struct Side {
+    Rigidbody* body = nullptr;
+    bool trigger = false;
+    bool dynamic = false;
+    int layer = 0;
+  };
+  auto decode = [](const btCollisionObject* o) {
+    Side s;
+    if (o->getUserIndex() == kBodyTag) {
+      s.body = static_cast<Rigidbody*>(o->getUserPointer());
+      s.dynamic = !s.body->isKinematic_;
+      s.layer = s.body->gameObject()->layer();
+    } else if (o->getUserIndex() == kColliderTag) {
+      auto* c = static_cast<Collider*>(o->getUserPointer());
+      s.body = c->body_;
+      s.trigger = c->isTrigger_;
+      s.dynamic = false;
+      s.layer = c->gameObject()->layer();
+    }
+    return s;
+  };
+  Side sa = decode(a), sb = decode(b);
+  if (sa.body && sa.body == sb.body) return false;
+  if (!sa.body && !sb.body) return false;
+  if (!sa.dynamic && !sb.dynamic && !sa.trigger && !sb.trigger) return false;
+  int la = std::clamp(sa.layer, 0, Layers::kCount - 1), lb = std::clamp(sb.layer, 0, Layers::kCount - 1);
+  return (layerMasks_[size_t(la)] & (1u << lb)) != 0;
+}
+
+// ---- the step --------------------------------------------------------------------------------
+
+void PhysicsWorld::SyncFromTransforms(float dt) {
+  for (Rigidbody* b : bodies_) {
+    btRigidBody* rb = b->body_.get();
+    if (!rb || !b->inWorld_) continue;
+    Vec3 pos = b->transform().position();
+    Quat rot = b->transform().rotation();
+    bool moved = !SamePose(pos, rot, b->syncedPosition_, b->syncedRotation_);
+    if (b->isKinematic_) {
+      if (moved && !b->hasKinematicTarget_) {
+        // Game code moved a kinematic body's object: move the body there, pushing on the way.
+        b->kinematicPosition_ = pos;
+        b->kinematicRotation_ = rot;
+        b->hasKinematicTarget_ = true;
+      }
+      if (b->hasKinematicTarget_) {
+        btTransform t(ToBt(b->kinematicRotation_), ToBt(b->kinematicPosition_ + b->kinematicRotation_ * b->centerOfMass_));
+        rb->setWorldTransform(t);
+        b->hasKinematicTarget_ = false;
+      }
+    } else if (moved) {
+      btTransform t(ToBt(rot), ToBt(pos + rot * b->centerOfMass_));
+      rb->setCenterOfMassTransform(t);
+      rb->setInterpolationWorldTransform(t);
+      rb->activate(true);
+    }
+    if (!b->isKinematic_) {
+      // The engine's drag: v /= 1 + drag * dt.
+      if (b->drag_ > 0) rb->setLinearVelocity(rb->getLinearVelocity() / (1.0f + b->drag_ * dt));
+      if (b->angularDrag_ > 0) rb->setAngularVelocity(rb->getAngularVelocity() / (1.0f + b->angularDrag_ * dt));
+    }
+    b->preStepVelocity_ = FromBt(rb->getLinearVelocity());
+    b->preStepAngularVelocity_ = FromBt(rb->getAngularVelocity());
+    b->preStepCenter_ = FromBt(rb->getCenterOfMassPosition());
+  }
+  for (Collider* c : colliders_) {
+    btCollisionObject* o = c->ownObject_.get();
+    if (!o) continue;
+    Vec3 pos = c->transform().position();
+    Quat rot = c->transform().rotation();
+    if (SamePose(pos, rot, c->lastPosition_, c->lastRotation_)) continue;
+    c->lastPosition_ = pos;
+    c->lastRotation_ = rot;
+    o->setWorldTransform(ToBt(c->transform().TransformPoint(c->localCenter()), rot));
+    world_->updateSingleAabb(o);
+  }
+}
+
+void PhysicsWorld::SyncToTransforms() {
+  for (Rigidbody* b : bodies_) {
+    btRigidBody* rb = b->body_.get();
+    if (!rb || !b->inWorld_) continue;
+    btTransform t = rb->getCenterOfMassTransform();
+    Vec3 lin = FromBt(rb->getLinearVelocity());
+    Vec3 ang = FromBt(rb->getAngularVelocity());
+    Vec3 origin = FromBt(t.getOrigin());
+    Quat rot = FromBt(t.getRotation());
+    if (!IsFinite(origin) || !IsFinite(rot) || !IsFinite(lin) || !IsFinite(ang)) {
+      // Something blew up: go back to the last sound pose, at rest.
+      Log::Error(b->name(), "Rigidbody reached a non-finite state; restored its last pose");
+      btTransform back(ToBt(b->syncedRotation_), ToBt(b->syncedPosition_ + b->syncedRotation_ * b->centerOfMass_));
+      rb->setCenterOfMassTransform(back);
+      rb->setInterpolationWorldTransform(back);
+      rb->setLinearVelocity(btVector3(0, 0, 0));
+      rb->setAngularVelocity(btVector3(0, 0, 0));
+      continue;
+    }
+    if (!b->isKinematic_) {
+      float w = glm::length(ang);
+      if (w > b->maxAngularVelocity_ && w > 0) rb->setAngularVelocity(ToBt(ang * (b->maxAngularVelocity_ / w)));
+    }
+    rot = glm::normalize(rot);
+    Vec3 pos = origin - rot * b->centerOfMass_;
+    b->transform().SetPositionAndRotation(pos, rot);
+    b->syncedPosition_ = b->transform().position();
+    b->syncedRotation_ = b->transform().rotation();
+  }
+}
+
+void PhysicsWorld::PhysicsStep(float dt) {
+  if (stepping_ || !(dt > 0)) return;
+  stepping_ = true;
+  lastStep_ = dt;
+  Flush();
+  SyncFromTransforms(dt);
+  for (HingeJoint* h : hinges_) h->BeforeStep(dt);
+  for (WheelCollider* w : wheels_) w->BeforeStep(*this, dt);
+  insideBullet_ = true;
+  world_->stepSimulation(dt, 0);
+  insideBullet_ = false;
+  SyncToTransforms();
+  // Joints that broke are told after all are checked: listeners may remove joints.
+  brokenHinges_.clear();
+  for (HingeJoint* h : hinges_) {
+    if (h->AfterStep(dt)) brokenHinges_.emplace_back(h);
+  }
+  for (const Ref<HingeJoint>& h : brokenHinges_) {
+    if (h) h->NotifyBreak();
+  }
+  contacts_.Gather(*this, *dispatcher_);
+  stepping_ = false;
+  contacts_.Deliver();
+}
+
+}  // namespace plat
