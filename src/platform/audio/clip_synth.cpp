@@ -97,7 +97,7 @@ struct GroundVoice {
 // Rolling: coloured noise with a rumble and, on loose ground, small clicks of stones or stalks.
 std::vector<float> Rolling(const GroundVoice& g) {
   Noise noise(g.seed);
-  LowPass low(g.highCut);
+  LowPass low(g.highCut), low2(g.highCut);  // two stages: a steeper top for the rumble
   HighPass high(g.lowCut);
   LowPass click(3000.0f);
   std::vector<float> s(Samples(1.6f));
@@ -105,7 +105,7 @@ std::vector<float> Rolling(const GroundVoice& g) {
   for (size_t i = 0; i < s.size(); ++i) {
     const float t = float(i) * kDt;
     const float n = noise.Next();
-    float v = high(low(n));
+    float v = high(low2(low(n)));
     if (g.grit > 0 && noise.Next() > 1.0f - g.grit * 0.002f) clickEnv = 1.0f;
     clickEnv *= 0.995f;
     v += click(noise.Next()) * clickEnv * g.grit;
