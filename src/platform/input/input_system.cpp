@@ -7,6 +7,11 @@ namespace plat {
 
 void InputSystem::BeginFrame() {
   Input::BeginFrame();
+  for (const SDL_Event& event : queued_) {
+    ProcessEvent(event);
+    for (auto& listener : onEvent) listener(event);
+  }
+  queued_.clear();
   if (!pumpSdlEvents_ || SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {

@@ -23,8 +23,12 @@ class InputSystem : public EngineSystem {
 
   void BeginFrame() override;
 
-  // Translates one SDL event into Input calls (for callers that pump SDL themselves).
+  // Translates one SDL event into Input calls (for callers that pump SDL themselves, inside
+  // the input phase after Input::BeginFrame).
   void ProcessEvent(const SDL_Event& event);
+  // Holds an event for the next frame's input phase, as if SDL had delivered it then (tests,
+  // replays).
+  void Enqueue(const SDL_Event& event) { queued_.push_back(event); }
 
   // Window points to screen pixels (a high-density display has more pixels than points).
   void SetPointerScale(Vec2 scale) { pointerScale_ = scale; }
@@ -37,6 +41,7 @@ class InputSystem : public EngineSystem {
   Vec2 MousePoint(int x, int y) const { return {x * pointerScale_.x, y * pointerScale_.y}; }
 
   bool pumpSdlEvents_;
+  std::vector<SDL_Event> queued_;
   Vec2 pointerScale_{1, 1};
 };
 

@@ -10,33 +10,36 @@ namespace plat {
 std::u32string DecodeUtf8(std::string_view s) {
   std::u32string out;
   out.reserve(s.size());
+  static const char32_t kMinimum[4] = {0, 0x80, 0x800, 0x10000};  // shorter forms are overlong
   size_t i = 0;
   while (i < s.size()) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
-    if (extra < 0 || i + size_t(extra) >= s.size() + (extra == 0 ? 1 : 0)) {
-      out.push_back(0xFFFD);  // a stray continuation byte or a sequence cut off at the end
-      ++i;
-      continue;
-    }
-    char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-    bool valid = true;
-    for (int k = 1; k <= extra; ++k) {
-      unsigned char cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc & 0xC0) != 0x80) {
-        valid = false;
-        break;
-      }
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    static const char32_t kMinimum[4] = {0, 0x80, 0x800, 0x10000};  // shorter forms are overlong
-    if (!valid || cp < kMinimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    if (extra < 0) {  // a stray continuation byte or a byte never used in UTF-8
       out.push_back(0xFFFD);
       ++i;
       continue;
     }
+    char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+    size_t used = 1;
+    while (used <= size_t(extra) && i + used < s.size() &&
+           (static_cast<unsigned char>(s[i + used]) & 0xC0) == 0x80) {
+      cp = (cp << 6) | (static_cast<unsigned char>(s[i + used]) & 0x3F);
+      ++used;
+    }
+    bool complete = used == size_t(extra) + 1;
+    if (!complete) {  // cut short: one replacement for the lead byte and what followed it
+      out.push_back(0xFFFD);
+      i += used;
+      continue;
+    }
+    if (cp < kMinimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+      out.push_back(0xFFFD);
+      ++i;  // resynchronise on the next byte: its continuation bytes turn into replacements
+      continue;
+    }
     out.push_back(cp);
-    i += size_t(extra) + 1;
+    i += used;
   }
   return out;
 }
