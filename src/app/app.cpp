@@ -7,6 +7,8 @@
 
 #include "app/script_runner.h"
 #include "app/state_dump.h"
+#include "platform/anim/anim_controller.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -20,6 +22,7 @@
 #include "platform/services/device_info.h"
 #include "platform/services/game_clock.h"
 #include "platform/services/services.h"
+#include "platform/ui/ui_automation.h"
 #include "platform/tween/tween_manager.h"
 
 namespace app {
@@ -47,12 +50,13 @@ class AdsSystem : public plat::EngineSystem {
 };
 
 struct Runtime {
-  explicit Runtime(bool headless) : input(!headless) {}
+  explicit Runtime(bool headless) : input(!headless), audio(!headless) {}
   plat::Engine engine;
   plat::InputSystem input;
   plat::ResourceSystem resources;
   plat::SceneSystem scenes;
   AdsSystem ads;
+  plat::AudioSystem audio;
 };
 
 bool ConfigurePlatform(const Options& o, bool headless) {
@@ -74,7 +78,9 @@ bool ConfigurePlatform(const Options& o, bool headless) {
     plat::GameClock::SetStart(*start);
   }
   plat::Random::InitState(o.seed.value_or(headless ? 1 : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count())));
-  plat::Resources::SetContentDir(FindContentDir(o));
+  std::string contentDir = FindContentDir(o);
+  plat::Resources::SetContentDir(contentDir);
+  plat::AnimController::SetContentDir(contentDir);
   plat::Resources::SetDeterministic(headless);
   plat::SceneManager::SetScenes({{"scenes/Boot", nullptr}, {"scenes/Game", nullptr}});
   return true;
@@ -113,10 +119,25 @@ int Run(const Options& o) {
   auto& actions = plat::Automation::actions();
   actions.setFingers = [](int n) { plat::Input::SetScriptedFingers(n); };
   actions.tap = [] { plat::Input::ScriptedTap(); };
+  actions.click = [](const std::string& name) -> std::string {
+    switch (plat::ClickButton(name)) {
+      case plat::ClickResult::Clicked: return "";
+      case plat::ClickResult::NotFound: return "Unknown object \"" + name + "\" (no active object of that name)";
+      case plat::ClickResult::NotAControl: return "Object \"" + name + "\" has no button";
+      case plat::ClickResult::NotInteractable: return "Button \"" + name + "\" is not interactable";
+    }
+    return "Unknown object \"" + name + "\"";
+  };
+  plat::Automation::SetDumpSection("texts", [] {
+    std::map<std::string, std::string> texts;
+    if (plat::Scene::Current()) plat::CollectActiveTexts(*plat::Scene::Current(), texts);
+    return nlohmann::json(texts);
+  });
   engine.AddSystem(&runtime->resources, -100);
   engine.AddSystem(&runtime->scenes, -90);
   engine.AddSystem(&runtime->ads, -80);
   engine.AddSystem(&plat::TweenManager::Instance(), 0);
+  engine.AddSystem(&runtime->audio, 100);
   plat::SceneManager::ActivateNow(0);
 
   const float frameTime = 1.0f / float(o.frameRate);

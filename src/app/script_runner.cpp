@@ -201,7 +201,9 @@ ScriptRunner::Progress ScriptRunner::Run(const Json& step) {
   if (kind == "click") {
     if (!v.is_string()) return Fail("\"click\" takes a scene object name");
     std::string name = v.get<std::string>();
-    if (!actions.click || !actions.click(name)) return Fail("Unknown object \"" + name + "\" (no active button of that name)");
+    if (!actions.click) return Fail("Unknown object \"" + name + "\" (this build has no interface)");
+    std::string error = actions.click(name);
+    if (!error.empty()) return Fail(error);
     return Progress::Done;
   }
   if (kind == "set_prefs") return SetPrefs(v);

@@ -30,7 +30,8 @@ class Automation {
   struct Actions {
     std::function<void(int)> setFingers;            // fingers held on the screen
     std::function<void()> tap;                      // one press and release
-    std::function<bool(const std::string&)> click;  // false when no such active button
+    // Empty on success, else why not ("Unknown object \"X\"", "... is not interactable").
+    std::function<std::string(const std::string&)> click;
     std::function<bool(const std::string&)> screenshot;  // writes a PNG of the window
   };
   // The autoplay bot: called after every frame with the number of levels to play; returns false
