@@ -8,6 +8,8 @@
 
 #include "platform/core/log.h"
 #include "platform/resources/resources.h"
+#include "platform/ui/font_library.h"
+#include "settings/utf8_case.h"
 #include "settings/velko_localization_initializer.h"
 #include "settings/velko_localization_settings.h"
 #include "settings/velko_localizer.h"
@@ -36,6 +38,20 @@ bool IsValidUtf8(const std::string& s) {
     i += n;
   }
   return true;
+}
+
+// The code points of a valid UTF-8 text.
+std::u32string CodePoints(const std::string& s) {
+  std::u32string out;
+  for (size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    const size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : 4;
+    char32_t cp = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+    for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    out += cp;
+    i += n;
+  }
+  return out;
 }
 
 class ShippedDictionary : public ::testing::Test {
@@ -112,6 +128,44 @@ TEST_F(ShippedDictionary, GermanAndJapaneseAreTranslatedRomanianFallsBackToEngli
     EXPECT_EQ(VelkoLocalizer::Localize(c.key), c.expected) << c.device << " " << c.key;
   }
   EXPECT_TRUE(plat::Log::Entries().empty());
+}
+
+// Characters of one language's texts, as shown (first letter upper-cased), that neither
+// interface font can draw.
+std::vector<std::string> Undrawable(const std::string& language) {
+  std::vector<std::string> missing;
+  for (const auto& [key, languages] : VelkoLocalizer::texts()) {
+    const auto text = languages.find(language);
+    if (text == languages.end()) continue;
+    for (char32_t c : CodePoints(UpperFirstCharacter(text->second, language))) {
+      if (plat::FontLibrary::Instance().FaceFor(c) == -1) {
+        std::ostringstream where;
+        where << key << ": U+" << std::hex << uint32_t(c);
+        missing.push_back(where.str());
+      }
+    }
+  }
+  return missing;
+}
+
+TEST_F(ShippedDictionary, EveryCharacterShownHasAGlyphInTheInterfaceFonts) {
+  if (!plat::FontLibrary::Instance().EnsureLoaded()) GTEST_SKIP() << "interface fonts not installed";
+  ASSERT_TRUE(VelkoLocalizationInitializer::Run("English"));
+  for (const char* code : kLanguages) {
+    if (std::string(code) == "ko") continue;  // checked on its own below
+    const auto missing = Undrawable(code);
+    EXPECT_TRUE(missing.empty()) << code << ": " << missing.size() << " characters, first " << missing.front();
+  }
+}
+
+TEST_F(ShippedDictionary, KoreanHasGlyphsWhenTheFontsCoverHangul) {
+  if (!plat::FontLibrary::Instance().EnsureLoaded()) GTEST_SKIP() << "interface fonts not installed";
+  if (plat::FontLibrary::Instance().FaceFor(U'\uB808') == -1) {
+    GTEST_SKIP() << "the interface fonts have no Hangul syllables: Korean labels draw as boxes";
+  }
+  ASSERT_TRUE(VelkoLocalizationInitializer::Run("English"));
+  const auto missing = Undrawable("ko");
+  EXPECT_TRUE(missing.empty()) << missing.size() << " characters, first " << missing.front();
 }
 
 }  // namespace
