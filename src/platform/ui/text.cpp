@@ -15,9 +15,18 @@ Text::CacheKey Text::KeyFor(const LocalRect& rect, float ppu) const {
           lineSpacing, ppu, rect.min, rect.size, FontLibrary::Instance().generation()};
 }
 
+// Compares in place: building a key would copy the string every frame.
+bool Text::CacheMatches(const LocalRect& rect, float ppu) const {
+  const CacheKey& k = cached_;
+  return hasCache_ && k.text == text_ && k.fontSize == fontSize && k.minSize == minSize && k.maxSize == maxSize &&
+         k.bestFit == bestFit && k.alignment == alignment && k.h == horizontalOverflow && k.v == verticalOverflow &&
+         k.lineSpacing == lineSpacing && k.ppu == ppu && k.rectMin == rect.min && k.rectSize == rect.size &&
+         k.atlasGeneration == FontLibrary::Instance().generation();
+}
+
 const TextLayout& Text::Layout(const LocalRect& rect, float pixelsPerUnit) {
+  if (CacheMatches(rect, pixelsPerUnit)) return layout_;
   CacheKey key = KeyFor(rect, pixelsPerUnit);
-  if (hasCache_ && key == cached_) return layout_;
   std::u32string chars = DecodeUtf8(text_);
   TextSettings s;
   s.alignment = alignment;

@@ -49,6 +49,7 @@ class Text : public Graphic {
     bool operator==(const CacheKey&) const = default;
   };
   CacheKey KeyFor(const LocalRect& rect, float ppu) const;
+  bool CacheMatches(const LocalRect& rect, float ppu) const;
 
   std::string text_;
   TextLayout layout_;
