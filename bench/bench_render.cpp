@@ -14,6 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/render/demo_scene.h"
+#include "platform/render/render_settings.h"
 #include "platform/render/render_system.h"
 #include "platform/render/screen.h"
 #include "platform/render/ui_draw_list.h"
@@ -52,6 +53,8 @@ void FillInterface(plat::UiDrawList& list) {
 }
 
 void BM_RenderStandardScene(benchmark::State& state) {
+  // Argument: the quality level (1 draws the shadow map, 0 does not).
+  plat::QualitySettings::SetQualityLevel(int(state.range(0)));
   plat::Window window;
   plat::WindowSettings settings;
   settings.width = 1280;
@@ -85,8 +88,10 @@ void BM_RenderStandardScene(benchmark::State& state) {
       ++frames;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    g_fps = seconds > 0 ? double(frames) / seconds : 0;
-    g_drawCalls = renderer.stats().drawCalls;
+    if (state.range(0) == 1) {
+      g_fps = seconds > 0 ? double(frames) / seconds : 0;
+      g_drawCalls = renderer.stats().drawCalls;
+    }
     state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
     state.counters["draw_calls"] = renderer.stats().drawCalls;
     state.counters["instances"] = renderer.stats().instances;
@@ -95,7 +100,7 @@ void BM_RenderStandardScene(benchmark::State& state) {
   }
   window.Close();
 }
-BENCHMARK(BM_RenderStandardScene)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_RenderStandardScene)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 }  // namespace
 
@@ -123,7 +128,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::printf("frames per second: %.1f\n", g_fps);
+  std::printf("frames per second: %.1f (with shadows)\n", g_fps);
   std::printf("draw calls per frame: %d\n", g_drawCalls);
   return 0;
 }

@@ -57,7 +57,8 @@ void BuildDemoScene(Scene& scene, const DemoSceneOptions& options) {
   auto yellow = std::make_shared<Material>("Yellow", Color(0.95f, 0.8f, 0.2f, 1));
   auto grey = std::make_shared<Material>("Grey", Color(0.7f, 0.7f, 0.72f, 1));
 
-  Shape(scene, "Ground", meshgen::Plane({60, 60}), ground, {0, 0, 0});
+  // The ground only receives: a plane under everything never shades anything.
+  Shape(scene, "Ground", meshgen::Plane({60, 60}), ground, {0, 0, 0})->GetComponent<MeshRenderer>()->castShadows = false;
   Shape(scene, "Box", meshgen::Box(Vec3(2)), red, {-3, 1, 0}, {0, 25, 0});
   Shape(scene, "Cylinder", meshgen::Cylinder(0.8f, 2.5f, 32), blue, {0.5f, 1.25f, 1.5f});
   Shape(scene, "Sphere", meshgen::Sphere(1.1f, 32, 20), yellow, {3.5f, 1.1f, -0.5f});
