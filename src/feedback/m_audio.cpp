@@ -60,6 +60,7 @@ void M_Audio::SetIsActive(bool on) { plat::PrefStore::Instance().SetInt(kAudioKe
 void M_Audio::Awake() {
   // Anything but 1 (a damaged or hand-edited value) means off from here on.
   plat::PrefStore::Instance().SetInt(kAudioKey, StoredAudio() == 1 ? 1 : 0);
+  if (!AudioListener) plat::Log::Warning(gameObject()->name(), "no AudioListener: the world cannot be silenced");
   UIRefresh();
   // Every scene starts with the world silent until the player first drives.
   VolumeOff();

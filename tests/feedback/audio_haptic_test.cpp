@@ -14,6 +14,7 @@
 #include "platform/core/handlers.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/resources/resources.h"
 #include "platform/services/haptics.h"
 #include "platform/services/prefs_store.h"
 
@@ -267,6 +268,31 @@ TEST_F(FeedbackFixture, ManagersAreFoundByNameAndReachedThroughNamedHandlers) {
   engine.scene().Destroy(audio->gameObject());
   engine.Frame(1.0f / 120);
   EXPECT_EQ(M_Audio::I(), nullptr);
+}
+
+TEST_F(FeedbackFixture, SceneDataFillsTheAudioManagerBeforeItWakes) {
+  PrefStore::Instance().SetInt("AUDIO", 0);
+  const nlohmann::json node = nlohmann::json::parse(R"({
+    "name": "Game",
+    "children": [
+      {"name": "M_Audio", "components": [
+        {"type": "M_Audio", "A": ["ui_click", "ui_click_soft"], "B": ["coin_pick"],
+         "NitroTapAudioClip": "nitro_tap", "AudioListener": "Camera/Listener",
+         "AudioSource": "M_Audio", "AudioButtonTransform": "Canvas/AudioButton"},
+        {"type": "AudioSource", "playOnAwake": false}]},
+      {"name": "Camera", "children": [{"name": "Listener", "components": [{"type": "AudioListener"}]}]},
+      {"name": "Canvas", "children": [{"name": "AudioButton", "children": [{"name": "On"}, {"name": "Off"}]}]}
+    ]})");
+  GameObject* game = plat::Resources::InstantiateNode(node, "test", nullptr);
+  ASSERT_NE(game, nullptr);
+  M_Audio* audio = game->FindChild("M_Audio")->GetComponent<M_Audio>();
+  ASSERT_NE(audio, nullptr);
+  EXPECT_EQ(audio->A.size(), 2u);
+  ASSERT_NE(audio->NitroTapAudioClip, nullptr);
+  EXPECT_EQ(game->FindChild("Camera/Listener")->transform().localPosition(), Vec3(0, 9999, 0));
+  EXPECT_EQ(plat::AudioListener::volume, 0.0f);
+  EXPECT_TRUE(game->FindChild("Canvas/AudioButton/Off")->activeSelf());
+  EXPECT_FALSE(game->FindChild("Canvas/AudioButton/On")->activeSelf());
 }
 
 }  // namespace
