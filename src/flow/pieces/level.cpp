@@ -23,6 +23,12 @@ void Road::Fields(plat::FieldVisitor& f) {
   f("isTurn", isTurn);
 }
 
+void Road::Awake() {
+  if (!Connector) Connector = plat::Ref<GameObject>(gameObject()->FindChild(kConnectorName));
+  if (!FakeConnector) FakeConnector = plat::Ref<GameObject>(gameObject()->FindChild(kFakeConnectorName));
+  if (!Connector) plat::Log::Warning(name(), "Road piece without a connector");
+}
+
 GameObject* Road::PlacementPoint() const {
   if (GameObject* fake = FakeConnector.get()) return fake;
   return Connector.get();
@@ -86,12 +92,27 @@ void Level::SetUpCircuit() {
   circuit->SetPointsFromTransforms(waypoints);
 }
 
+namespace {
+// Switched on along the whole path up to root. Read from the active flags themselves, because
+// while a new level is being woken its objects do not count as active in the hierarchy yet.
+bool SwitchedOnUnder(const GameObject* object, const GameObject* root) {
+  for (const GameObject* o = object; o; o = o->parent()) {
+    if (!o->activeSelf()) return false;
+    if (o == root) return true;
+  }
+  return true;
+}
+}  // namespace
+
 void Level::CollectWaypoints(std::vector<plat::Transform*>& out) const {
   out.clear();
+  GameObject* root = CircuitObject();
   std::vector<WayPoint*> markers;
-  CircuitObject()->GetComponentsInChildren<WayPoint>(markers);
+  root->GetComponentsInChildren<WayPoint>(markers, true);
   out.reserve(markers.size());
-  for (WayPoint* marker : markers) out.push_back(&marker->transform());
+  for (WayPoint* marker : markers) {
+    if (SwitchedOnUnder(marker->gameObject(), root)) out.push_back(&marker->transform());
+  }
 }
 
 int Level::RoadCount() const { return int(Roads.size()); }

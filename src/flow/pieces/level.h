@@ -31,6 +31,13 @@ class Road : public plat::Component {
   // The piece is a turn; a continued car is never placed on one.
   bool isTurn = false;
 
+  static constexpr const char* kConnectorName = "Connector";
+  static constexpr const char* kFakeConnectorName = "FakeConnector";
+
+  // Pieces nested in a level template cannot name their own children by path (paths start at
+  // the level's root), so a piece without explicit points takes its children of those names.
+  void Awake() override;
+
   // The fake connector when there is one, else the connector; null when neither is set.
   plat::GameObject* PlacementPoint() const;
   // Where a car continued on this piece stands: midway, in x and z, between the piece's origin

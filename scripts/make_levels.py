@@ -1,0 +1,463 @@
+#!/usr/bin/env python3
+"""Writes the road piece templates, the level catalogue and the placeholder car templates.
+
+Every road piece is laid out in its own frame: the origin is the middle of the road where the
+piece begins, on the driving surface (y = 0), and the road runs along +z. A "Connector" child
+marks where the next piece begins (position and heading). Levels chain pieces connector to
+connector, so the generator keeps each piece's connector here and places the next piece on it.
+
+Run from anywhere:  python3 scripts/make_levels.py
+"""
+import json
+import math
+import os
+import random
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+CONTENT = os.path.join(ROOT, "content")
+
+ROAD_WIDTH = 6.0
+SLAB_THICKNESS = 1.0
+TURN_RADIUS = 9.0       # of the centre line
+WAYPOINT_HEIGHT = 0.5   # above the driving surface
+WAYPOINT_SPACING = 5.0
+CAR_COUNT = 22
+END_ROAD_LENGTH = 300.0
+END_ROAD_WIDTH = 10.0
+
+MATERIALS = {
+    "Road": {"name": "Road", "color": "#5a5f66"},
+    "RoadTurn": {"name": "RoadTurn", "color": "#62676e"},
+    "RoadObstacle": {"name": "RoadObstacle", "color": "#6e5f5a"},
+    "Kerb": {"name": "Kerb", "color": "#d8d8d8"},
+    "Ramp": {"name": "Ramp", "color": "#e08a2c"},
+    "Finish": {"name": "Finish", "color": [0.2, 0.9, 0.3, 0.35], "transparent": True},
+    "FinishPost": {"name": "FinishPost", "color": "#f2f2f2"},
+    "Water": {"name": "Water", "color": [0.15, 0.45, 0.85, 0.8], "transparent": True},
+    "Marker": {"name": "Marker", "color": "#ffd21e"},
+    "Decoration": {"name": "Decoration", "color": "#3c8a3c"},
+}
+
+
+def r4(v):
+    v = round(float(v), 4)
+    return 0.0 if v == 0 else v
+
+
+def vec(*xs):
+    return [r4(x) for x in xs]
+
+
+def visual(name, size, position, material, rotation=None):
+    node = {
+        "name": name,
+        "position": vec(*position),
+        "components": [
+            {"type": "MeshFilter", "mesh": {"shape": "box", "size": vec(*size)}},
+            {"type": "MeshRenderer", "materials": [MATERIALS[material]]},
+        ],
+    }
+    if rotation is not None:
+        node["rotation"] = vec(*rotation)
+    return node
+
+
+def slab_collider(center, size):
+    return {"type": "BoxCollider", "center": vec(*center), "size": vec(*size)}
+
+
+def trigger_volume(name, tag, position, size, extra_components=(), rotation=None):
+    node = {
+        "name": name,
+        "tag": tag,
+        "layer": "Trigger",
+        "position": vec(*position),
+        "components": [{"type": "BoxCollider", "isTrigger": True, "center": [0, r4(size[1] / 2), 0],
+                        "size": vec(*size)}] + list(extra_components),
+    }
+    if rotation is not None:
+        node["rotation"] = vec(*rotation)
+    return node
+
+
+def waypoints(points):
+    return {
+        "name": "WayPoints",
+        "children": [{"name": "WayPoint_%02d" % i, "position": vec(x, WAYPOINT_HEIGHT, z),
+                      "components": [{"type": "WayPoint"}]} for i, (x, z) in enumerate(points)],
+    }
+
+
+def straight_points(z_from, z_to):
+    # Mid-interval points: none sits on a joint between two pieces.
+    count = max(1, int(math.ceil((z_to - z_from) / WAYPOINT_SPACING)))
+    return [(0.0, z_from + (z_to - z_from) * (i + 0.5) / count) for i in range(count)]
+
+
+def camera_target(z, width=ROAD_WIDTH):
+    # Where the car enters a stretch the framing changes for; the camera component joins later.
+    return trigger_volume("CameraTarget", "CameraTarget", (0, 0, z), (width, 4, 1))
+
+
+def connector(x, z, yaw):
+    return {"name": "Connector", "position": vec(x, 0, z), "rotation": vec(0, yaw, 0)}
+
+
+def road_root(name, colliders, is_turn=False, is_obstacle=False, children=()):
+    return {
+        "name": name,
+        "layer": "Road",
+        "components": [{"type": "Road", "isTurn": is_turn, "isObstacleRoad": is_obstacle}] + colliders,
+        "children": list(children),
+    }
+
+
+SLAB_SEGMENT = 25.0  # ray casts stay exact on boxes of moderate proportions
+
+
+def straight_slab(z_from, z_to, material, width=ROAD_WIDTH):
+    """Colliders for a straight run (long runs in segments) and one surface to draw."""
+    length = z_to - z_from
+    center = (0, -SLAB_THICKNESS / 2, z_from + length / 2)
+    size = (width, SLAB_THICKNESS, length)
+    count = max(1, int(math.ceil(length / SLAB_SEGMENT - 1e-9)))
+    step = length / count
+    colliders = [slab_collider((0, -SLAB_THICKNESS / 2, z_from + step * (i + 0.5)), (width, SLAB_THICKNESS, step))
+                 for i in range(count)]
+    return colliders, visual("Surface", size, center, material)
+
+
+def kicker(name, z_start, slope_length, angle_deg, width, thickness=0.4):
+    """A tilted plank rising along +z from the surface at z_start."""
+    a = math.radians(angle_deg)
+    top_mid_z = z_start + slope_length / 2 * math.cos(a)
+    top_mid_y = slope_length / 2 * math.sin(a)
+    cz = top_mid_z + thickness / 2 * math.sin(a)
+    cy = top_mid_y - thickness / 2 * math.cos(a)
+    size = (width, thickness, slope_length)
+    node = {
+        "name": name,
+        "layer": "Road",
+        "position": vec(0, cy, cz),
+        # A negative pitch lifts the plank's front (+z) end.
+        "rotation": vec(-angle_deg, 0, 0),
+        "components": [
+            {"type": "BoxCollider", "size": vec(*size)},
+            {"type": "MeshFilter", "mesh": {"shape": "box", "size": vec(*size)}},
+            {"type": "MeshRenderer", "materials": [MATERIALS["Ramp"]]},
+        ],
+    }
+    top_end = (z_start + slope_length * math.cos(a), slope_length * math.sin(a))
+    return node, top_end
+
+
+# ---------------------------------------------------------------------------------------------
+# Piece definitions: each returns (template node, connector (x, z, yaw)).
+
+def piece_straight(name, length, material="Road", is_obstacle=False, start_back=0.0):
+    collider, surface = straight_slab(-start_back, length, material)
+    points = straight_points(0.0, length)
+    if start_back > 0:
+        points = [(0.0, -start_back / 2)] + points
+    children = [surface, waypoints(points), camera_target(1.0), connector(0, length, 0)]
+    if is_obstacle:
+        # The obstacles themselves arrive with the obstacle pieces; these are their places.
+        children.append({"name": "ObstacleCont", "position": [0, 0, r4(length / 2)],
+                         "children": [{"name": "ObstacleSlot_0"}]})
+    node = road_root(name, collider, is_obstacle=is_obstacle, children=children)
+    return node, (0.0, length, 0.0)
+
+
+def piece_turn(name, direction):
+    """A quarter turn; direction +1 turns right (towards +x), -1 left."""
+    r = TURN_RADIUS
+    half = ROAD_WIDTH / 2
+    s = direction
+    # The slab covers the quarter ring's bounding square.
+    x_min, x_max = (-half, r) if s > 0 else (-r, half)
+    size = (x_max - x_min, SLAB_THICKNESS, r + half)
+    center = ((x_min + x_max) / 2, -SLAB_THICKNESS / 2, (r + half) / 2)
+    collider = slab_collider(center, size)
+    surface = visual("Surface", size, center, "RoadTurn")
+    steps = 6
+    points = []
+    for i in range(steps):
+        t = math.radians(90.0 * (i + 0.5) / steps)
+        points.append((s * (r - r * math.cos(t)), r * math.sin(t)))
+    children = [surface, waypoints(points), camera_target(1.0), connector(s * r, r, s * 90.0)]
+    node = road_root(name, [collider], is_turn=True, children=children)
+    return node, (s * r, r, s * 90.0)
+
+
+def piece_ramp(name, length=24.0):
+    collider, surface = straight_slab(0.0, length, "Road")
+    plank, _ = kicker("Kicker", 6.0, 6.0, 12.0, ROAD_WIDTH - 1.0)
+    children = [surface, plank, waypoints(straight_points(0.0, length)), camera_target(1.0),
+                # A car continued on this piece stands before the kicker.
+                {"name": "FakeConnector", "position": [0, 0, 8.0]},
+                connector(0, length, 0)]
+    node = road_root(name, collider, children=children)
+    return node, (0.0, length, 0.0)
+
+
+def piece_finish(name, length=20.0):
+    collider, surface = straight_slab(0.0, length, "Road")
+    box_z = length - 2.0
+    # The box faces back along the road: the best-distance marker is measured out along -forward.
+    finish = trigger_volume("LevelCompleteBox", "LevelCompleteBox", (0, 0, box_z), (ROAD_WIDTH, 4, 2),
+                            [{"type": "LevelCompleteBox"},
+                             {"type": "MeshFilter", "mesh": {"shape": "box", "size": [ROAD_WIDTH, 4, 2]}},
+                             {"type": "MeshRenderer", "materials": [MATERIALS["Finish"]]}],
+                            rotation=(0, 180, 0))
+    # The box mesh is centred on the object: lift the object's drawing to match the volume.
+    finish["components"][0]["center"] = [0, 0, 0]
+    finish["position"] = vec(0, 2, box_z)
+    posts = {"name": "Gate", "position": vec(0, 0, box_z), "children": [
+        visual("PostLeft", (0.4, 5, 0.4), (-ROAD_WIDTH / 2 - 0.4, 2.5, 0), "FinishPost"),
+        visual("PostRight", (0.4, 5, 0.4), (ROAD_WIDTH / 2 + 0.4, 2.5, 0), "FinishPost"),
+        visual("Banner", (ROAD_WIDTH + 1.2, 0.8, 0.2), (0, 5, 0), "FinishPost"),
+    ]}
+    children = [surface, waypoints(straight_points(0.0, length)), camera_target(1.0), finish, posts,
+                connector(0, length, 0)]
+    node = road_root(name, collider, children=children)
+    return node, (0.0, length, 0.0)
+
+
+def piece_end_road_slot(name):
+    # The last entry of a level's Roads: where level creation puts the end road.
+    return road_root(name, [], children=[connector(0, 0, 0)]), (0.0, 0.0, 0.0)
+
+
+def piece_end_road(name):
+    length = END_ROAD_LENGTH
+    collider, surface = straight_slab(0.0, length, "Road", width=END_ROAD_WIDTH)
+    ramp_start, ramp_length, ramp_angle = 12.0, 12.0, 14.0
+    plank, (top_z, top_y) = kicker("Ramp", ramp_start, ramp_length, ramp_angle, END_ROAD_WIDTH - 2.0)
+    hit_box = trigger_volume("RampEndHitBox", "RampEndHitBox", (0, top_y - 0.5, top_z + 0.5),
+                             (END_ROAD_WIDTH, 4, 1))
+    lamps = {"name": "LampCont", "children": [
+        visual("Lamp_%d" % i, (0.4, 0.4, 0.4), (0, 0.3 + 0.5 * i, 0), "Marker") for i in range(5)]}
+    best = {"name": "EndRoadBestDistance", "position": vec(4, 0, 20), "children": [
+        lamps,
+        {"name": "BestDistanceText", "position": [0, 3, 0],
+         "components": [{"type": "TextMesh", "text": "0 Mt.", "characterSize": 0.5}]},
+        {"name": "BarrierBest", "children": [visual("Sign", (2, 1, 0.1), (0, 2, 0), "Marker")]},
+    ]}
+    numbers = {"name": "EndRoad_TextCont", "position": vec(-END_ROAD_WIDTH / 2 - 1, 0.1, 30),
+               "rotation": [0, 180, 0],
+               "children": [{"name": "Number", "rotation": [90, 0, 0],
+                             "components": [{"type": "TextMesh", "text": "10", "characterSize": 0.6}]}]}
+    metres = {"name": "GeneralLevelEndTextCont", "position": vec(END_ROAD_WIDTH / 2 + 1, 0.1, 0),
+              "rotation": [0, 180, 0],
+              "children": [{"name": "Metre", "rotation": [90, 0, 0],
+                            "components": [{"type": "TextMesh", "text": "5", "characterSize": 0.4}]}]}
+    children = [
+        surface, plank,
+        {"name": "EndrRoadRampBegin", "position": vec(0, 0, ramp_start), "components": [{"type": "EndrRoadRampBegin"}]},
+        hit_box,
+        {"name": "EndRoadTarget", "position": vec(0, 0, length - 10), "components": [{"type": "EndRoadTarget"}]},
+        waypoints(straight_points(0.0, length)),
+        camera_target(1.0, END_ROAD_WIDTH),
+        trigger_volume("VelocityCameraTarget", "VelocityCameraTarget", (0, 0, top_z + 2), (END_ROAD_WIDTH, 6, 1)),
+        best, numbers, metres,
+        connector(0, length, 0),
+    ]
+    node = road_root(name, collider, children=children)
+    return node, (0.0, length, 0.0)
+
+
+def water_piece():
+    # A unit slab scaled by the level to cover its road; a fall into it ends with a splash.
+    return {
+        "name": "Water",
+        "layer": "Water",
+        "components": [
+            {"type": "LevelWater"},
+            {"type": "BoxCollider", "isTrigger": True, "size": [1, 1, 1]},
+            {"type": "MeshFilter", "mesh": {"shape": "box", "size": [1, 1, 1]}},
+            {"type": "MeshRenderer", "materials": [MATERIALS["Water"]]},
+        ],
+    }
+
+
+PIECES = {
+    "Start_20": lambda n: piece_straight(n, 20.0, start_back=8.0),
+    "Straight_10": lambda n: piece_straight(n, 10.0),
+    "Straight_20": lambda n: piece_straight(n, 20.0),
+    "Straight_30": lambda n: piece_straight(n, 30.0),
+    "TurnLeft_90": lambda n: piece_turn(n, -1),
+    "TurnRight_90": lambda n: piece_turn(n, +1),
+    "Obstacle_20": lambda n: piece_straight(n, 20.0, material="RoadObstacle", is_obstacle=True),
+    "Obstacle_30": lambda n: piece_straight(n, 30.0, material="RoadObstacle", is_obstacle=True),
+    "Ramp_24": lambda n: piece_ramp(n),
+    "Finish_20": lambda n: piece_finish(n),
+    "EndRoadSlot": lambda n: piece_end_road_slot(n),
+    "EndRoad_00": lambda n: piece_end_road(n),
+}
+
+CONNECTORS = {name: make(name)[1] for name, make in PIECES.items()}
+TURN_DELTA = {"TurnLeft_90": -90.0, "TurnRight_90": 90.0}
+
+
+# ---------------------------------------------------------------------------------------------
+# Levels
+
+def rotate(x, z, yaw_deg):
+    a = math.radians(yaw_deg)
+    return x * math.cos(a) + z * math.sin(a), -x * math.sin(a) + z * math.cos(a)
+
+
+def choose_sequence(rng, car, index):
+    """Piece names in driving order: straight start, a mixed middle, the finish and the slot."""
+    middle_count = 5 + index + car // 5
+    obstacles_wanted = 2 + (index + car) % 3
+    seq = ["Start_20"]
+    heading = 0.0
+    obstacles = 0
+    while len(seq) - 1 < middle_count:
+        remaining = middle_count - (len(seq) - 1)
+        options = ["Straight_10", "Straight_20", "Straight_30", "Ramp_24", "TurnLeft_90", "TurnRight_90",
+                   "Obstacle_20", "Obstacle_30"]
+        weights = [1, 2, 1, 1, 2, 2, 3, 2]
+        if obstacles < obstacles_wanted and remaining <= obstacles_wanted - obstacles:
+            options, weights = ["Obstacle_20", "Obstacle_30"], [1, 1]
+        pick = rng.choices(options, weights)[0]
+        if pick in TURN_DELTA:
+            new_heading = heading + TURN_DELTA[pick]
+            # Never face back down the road: the road then never crosses itself.
+            if abs(new_heading) > 90.0:
+                continue
+            heading = new_heading
+        seq.append(pick)
+        if pick.startswith("Obstacle"):
+            obstacles += 1
+        if pick == "Ramp_24":
+            seq.append("Straight_30")  # room to land
+    # Face the original direction again, so the long end road runs clear of the level.
+    if heading > 0:
+        seq += ["Straight_10", "TurnLeft_90"]
+    elif heading < 0:
+        seq += ["Straight_10", "TurnRight_90"]
+    seq += ["Straight_10", "Finish_20", "EndRoadSlot"]
+    return seq
+
+
+def level_node(name, seq, with_water, rng):
+    x, z, yaw = 0.0, 0.0, 0.0
+    children = []
+    road_paths = []
+    min_x = max_x = min_z = max_z = 0.0
+    for i, piece in enumerate(seq):
+        child_name = "Road_%02d" % i
+        children.append({"template": "pieces/" + piece, "name": child_name,
+                         "position": vec(x, 0, z), "rotation": vec(0, yaw, 0)})
+        road_paths.append("Roads/" + child_name)
+        cx, cz, cyaw = CONNECTORS[piece]
+        dx, dz = rotate(cx, cz, yaw)
+        x, z, yaw = x + dx, z + dz, yaw + cyaw
+        min_x, max_x = min(min_x, x), max(max_x, x)
+        min_z, max_z = min(min_z, z), max(max_z, z)
+    level_children = [{
+        "name": "Roads",
+        "components": [{"type": "WaypointCircuit", "closed": False, "pointsFromChildren": False}],
+        "children": children,
+    }]
+    if with_water:
+        margin = 40.0
+        level_children.append({
+            "template": "pieces/Water", "name": "Water",
+            "position": vec((min_x + max_x) / 2, -1.6, (min_z + max_z) / 2),
+            "scale": vec(max_x - min_x + 2 * margin, 0.2, max_z - min_z + 2 * margin),
+        })
+    decorations = []
+    for k in range(4):
+        side = -1 if k % 2 == 0 else 1
+        decorations.append(visual("Tree_%d" % k, (1.5, 4, 1.5), (side * 14, 2, 10 + 25 * k), "Decoration"))
+    level_children.append({"name": "Environment", "components": [{"type": "LevelEnvironment"}],
+                           "children": decorations})
+    return {
+        "name": name,
+        "components": [{"type": "Level", "WaypointCircuit": "Roads", "Roads": road_paths}],
+        "children": level_children,
+    }
+
+
+def level_count(car):
+    # The first car plays the opening levels, so it has a longer list.
+    return 5 if car == 0 else 3
+
+
+# ---------------------------------------------------------------------------------------------
+# Placeholder cars: a plain body until the vehicle arrives.
+
+def car_colour(car):
+    h = (car * 0.61803398875) % 1.0
+    s, v = 0.75, 0.9
+    i = int(h * 6)
+    f = h * 6 - i
+    p, q, t = v * (1 - s), v * (1 - f * s), v * (1 - (1 - f) * s)
+    r, g, b = [(v, t, p), (q, v, p), (p, v, t), (p, q, v), (t, p, v), (v, p, q)][i % 6]
+    return "#%02x%02x%02x" % (int(r * 255), int(g * 255), int(b * 255))
+
+
+def car_node(car):
+    name = "Car_%02d" % car
+    paint = {"color": car_colour(car)}  # a private material per car
+    body_size = [1.9, 0.9, 4.2]
+    return {
+        "name": name,
+        "tag": "Player",
+        "layer": "Vehicle",
+        "components": [
+            {"type": "Rigidbody", "mass": 1200, "drag": 0.05, "angularDrag": 0.5},
+            {"type": "BoxCollider", "center": [0, 0.45, 0], "size": body_size},
+        ],
+        "children": [
+            {"name": "Body", "layer": "Vehicle", "position": [0, 0.45, 0], "components": [
+                {"type": "MeshFilter", "mesh": {"shape": "box", "size": body_size}},
+                {"type": "MeshRenderer", "materials": [paint]}]},
+            {"name": "Cabin", "layer": "Vehicle", "position": [0, 1.15, -0.3], "components": [
+                {"type": "MeshFilter", "mesh": {"shape": "box", "size": [1.6, 0.55, 2.0]}},
+                {"type": "MeshRenderer", "materials": [{"color": "#20242a"}]}]},
+            {"name": "COM", "layer": "Vehicle", "position": [0, 0.4, 0]},
+            {"name": "CheckVolume", "layer": "Vehicle", "components": [
+                {"type": "BoxCollider", "isTrigger": True, "center": [0, 0.7, 0], "size": [2.2, 1.4, 4.6]},
+                {"type": "LevelCompleteCheck"}]},
+        ],
+    }
+
+
+def write(path, node):
+    full = os.path.join(CONTENT, path + ".json")
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f:
+        json.dump(node, f, indent=1)
+        f.write("\n")
+
+
+def main():
+    for name, make in PIECES.items():
+        write("pieces/" + name, make(name)[0])
+    write("pieces/Water", water_piece())
+
+    catalogue = {}
+    for car in range(CAR_COUNT):
+        key = "Car_%02d" % car
+        catalogue[key] = []
+        for index in range(level_count(car)):
+            rng = random.Random(1000 * car + index)
+            name = "%s_Level_%d" % (key, index)
+            seq = choose_sequence(rng, car, index)
+            write("levels/" + name, level_node(name, seq, with_water=(index % 2 == 1), rng=rng))
+            catalogue[key].append("levels/" + name)
+        write("cars/" + key, car_node(car))
+    with open(os.path.join(CONTENT, "levels", "catalogue.json"), "w") as f:
+        json.dump(catalogue, f, indent=1)
+        f.write("\n")
+    print("wrote %d levels for %d cars" % (sum(len(v) for v in catalogue.values()), CAR_COUNT))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
