@@ -10,6 +10,11 @@
 #include "platform/anim/anim_controller.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
+#include "platform/render/frame_pacer.h"
+#include "platform/render/render_system.h"
+#include "platform/render/window.h"
+#include "platform/ui/debug_overlay.h"
+#include "platform/ui/ui_system.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -50,13 +55,18 @@ class AdsSystem : public plat::EngineSystem {
 };
 
 struct Runtime {
-  explicit Runtime(bool headless) : input(!headless), audio(!headless) {}
+  Runtime(plat::Window* window, bool headless)
+      : input(!headless), audio(!headless), renderer(headless ? nullptr : window) {
+    ui.drawEnabled = !headless;
+  }
   plat::Engine engine;
   plat::InputSystem input;
+  plat::UiSystem ui;
   plat::ResourceSystem resources;
   plat::SceneSystem scenes;
   AdsSystem ads;
   plat::AudioSystem audio;
+  plat::RenderSystem renderer;
 };
 
 bool ConfigurePlatform(const Options& o, bool headless) {
@@ -95,27 +105,8 @@ void PrintState() {
 }
 }  // namespace
 
-int Run(const Options& o) {
-  bool headless = true;
-  if (!o.headless) {
-    std::fprintf(stderr, "plimtor: this build has no window yet; running headless\n");
-  }
-  if (!ConfigurePlatform(o, headless)) return 2;
-
-  ScriptRunner script;
-  bool scripted = !o.script.empty();
-  if (scripted) {
-    std::string error;
-    if (!script.Load(o.script, error)) {
-      std::fprintf(stderr, "plimtor: %s\n", error.c_str());
-      return 2;
-    }
-    if (!script.adsSettings().is_null()) plat::AdsService::Instance().ApplySettings(script.adsSettings());
-  }
-
-  auto runtime = std::make_unique<Runtime>(headless);
-  plat::Engine& engine = runtime->engine;
-  engine.AddSystem(&runtime->input, plat::InputSystem::kSystemOrder);
+namespace {
+void WireAutomation() {
   auto& actions = plat::Automation::actions();
   actions.setFingers = [](int n) { plat::Input::SetScriptedFingers(n); };
   actions.tap = [] { plat::Input::ScriptedTap(); };
@@ -133,65 +124,139 @@ int Run(const Options& o) {
     if (plat::Scene::Current()) plat::CollectActiveTexts(*plat::Scene::Current(), texts);
     return nlohmann::json(texts);
   });
-  engine.AddSystem(&runtime->resources, -100);
-  engine.AddSystem(&runtime->scenes, -90);
-  engine.AddSystem(&runtime->ads, -80);
-  engine.AddSystem(&plat::TweenManager::Instance(), 0);
-  engine.AddSystem(&runtime->audio, 100);
-  plat::SceneManager::ActivateNow(0);
+}
 
-  const float frameTime = 1.0f / float(o.frameRate);
-  // Without a script or a bot a headless run stops by itself after a while.
-  double maxSeconds = o.maxSeconds.value_or(scripted || o.autoplay ? 3600.0 : 10.0);
-  int exitCode = 0;
-
-  if (scripted && script.Advance() == ScriptRunner::Status::Failed) {
-    std::fprintf(stderr, "plimtor: %s\n", script.failure().c_str());
-    return 2;
-  }
+// Ends the run: a finished script or bot, a failed script, the time limit or a screenshot.
+struct RunControl {
+  const Options& o;
+  ScriptRunner& script;
+  bool scripted;
   bool scriptDone = false;
-  const auto& bot = plat::Automation::autoplay();
-  if (o.autoplay && !bot) std::printf("autoplay: no driving bot in this build yet; running the frames\n");
+  int exitCode = 0;
+  double maxSeconds;
 
-  while (!engine.quitRequested()) {
-    if (scripted && script.Advance() == ScriptRunner::Status::Finished) {
-      scriptDone = true;
-      break;
-    }
-    engine.Frame(frameTime);
+  // False when the loop should stop.
+  bool AfterFrame(plat::RenderSystem& renderer) {
     if (scripted) {
       auto status = script.Advance();
       if (status == ScriptRunner::Status::Failed) {
         std::fprintf(stderr, "plimtor: %s\n", script.failure().c_str());
         exitCode = 2;
-        break;
+        return false;
       }
       if (status == ScriptRunner::Status::Finished) {
         scriptDone = true;
-        break;
+        return false;
       }
     }
-    if (o.autoplay && bot && !bot(o.levels)) break;
-    if (!o.screenshot.empty() && plat::Time::timeAsDouble() + 1e-7 >= o.screenshotAt.value_or(0)) {
-      auto& shoot = plat::Automation::actions().screenshot;
-      if (!shoot || !shoot(o.screenshot)) {
-        std::fprintf(stderr, "plimtor: no screenshot: this run has no window\n");
-        exitCode = 1;
-      }
-      break;
-    }
+    const auto& bot = plat::Automation::autoplay();
+    if (o.autoplay && bot && !bot(o.levels)) return false;
+    if (!o.screenshot.empty() && !renderer.screenshotPending()) return false;
     if (plat::Time::timeAsDouble() + 1e-7 >= maxSeconds) {
       if (scripted && !scriptDone) {
-        std::fprintf(stderr, "plimtor: the script did not finish within %.1f game seconds (at step %zu)\n",
-                     maxSeconds, script.currentStep());
+        std::fprintf(stderr, "plimtor: the script did not finish within %.1f game seconds (at step %zu)\n", maxSeconds,
+                     script.currentStep());
         exitCode = 2;
       }
-      break;
+      return false;
+    }
+    return true;
+  }
+};
+}  // namespace
+
+int Run(const Options& o) {
+  plat::Window window;
+  bool headless = o.headless;
+  if (!headless) {
+    if (!window.Open(plat::WindowSettings{})) {
+      std::fprintf(stderr, "plimtor: no window could be opened (see the log); running headless\n");
+      headless = true;
     }
   }
+  if (!ConfigurePlatform(o, headless)) return 2;
+
+  ScriptRunner script;
+  bool scripted = !o.script.empty();
+  if (scripted) {
+    std::string error;
+    if (!script.Load(o.script, error)) {
+      std::fprintf(stderr, "plimtor: %s\n", error.c_str());
+      return 2;
+    }
+    if (!script.adsSettings().is_null()) plat::AdsService::Instance().ApplySettings(script.adsSettings());
+  }
+
+  auto runtime = std::make_unique<Runtime>(&window, headless);
+  plat::Engine& engine = runtime->engine;
+  engine.AddSystem(&runtime->input, plat::InputSystem::kSystemOrder);
+  engine.AddSystem(&runtime->ui, plat::UiSystem::kSystemOrder);
+  engine.AddSystem(&runtime->resources, -100);
+  engine.AddSystem(&runtime->scenes, -90);
+  engine.AddSystem(&runtime->ads, -80);
+  engine.AddSystem(&plat::TweenManager::Instance(), 0);
+  engine.AddSystem(&runtime->audio, 100);
+  engine.AddSystem(&runtime->renderer, plat::RenderSystem::kSystemOrder);
+  runtime->input.onEvent.push_back([&window](const SDL_Event& e) { window.HandleEvent(e); });
+  std::unique_ptr<plat::DebugOverlay> overlay;
+  if (!headless) {
+    overlay = std::make_unique<plat::DebugOverlay>();
+    overlay->visible = false;  // F1 shows the debug panels
+    overlay->InstallPointerBlocker();
+    runtime->ui.overlay = overlay.get();
+  }
+  WireAutomation();
+  if (!o.screenshot.empty()) runtime->renderer.RequestScreenshot(o.screenshot, o.screenshotAt.value_or(0));
+  plat::SceneManager::ActivateNow(0);
+
+  // Without a script, a bot or a window, a run stops by itself after a while.
+  RunControl control{o, script, scripted};
+  control.maxSeconds = o.maxSeconds.value_or(scripted || o.autoplay || !headless ? 1e12 : 10.0);
+  if (scripted && script.Advance() == ScriptRunner::Status::Failed) {
+    std::fprintf(stderr, "plimtor: %s\n", script.failure().c_str());
+    return 2;
+  }
+  if (o.autoplay && !plat::Automation::autoplay()) {
+    std::printf("autoplay: no driving bot in this build yet; running the frames\n");
+  }
+  if (!o.screenshot.empty() && headless) {
+    std::fprintf(stderr, "plimtor: no screenshot: this run has no window\n");
+    control.exitCode = 1;
+  }
+
+  const float fixedFrame = 1.0f / float(o.frameRate);
+  plat::FramePacer pacer;
+  bool wasPaused = false;
+  bool running = !(scripted && script.Advance() == ScriptRunner::Status::Finished) && control.exitCode == 0;
+  while (running && !engine.quitRequested()) {
+    if (headless) {
+      engine.Frame(fixedFrame);
+    } else {
+      if (window.closeRequested()) break;
+      if (window.paused()) {
+        // Focus lost: the game waits; events still arrive through the input pump.
+        wasPaused = true;
+        runtime->input.BeginFrame();
+        SDL_Delay(50);
+        continue;
+      }
+      if (wasPaused) {
+        pacer.Reset();
+        wasPaused = false;
+      }
+      if (plat::Input::GetKeyDown(plat::Key::F1) && overlay) overlay->visible = !overlay->visible;
+      engine.Frame(float(pacer.WaitForNextFrame(plat::Time::targetFrameRate())));
+    }
+    running = control.AfterFrame(runtime->renderer);
+  }
+  int exitCode = control.exitCode;
   if (engine.quitRequested() && exitCode == 0) exitCode = engine.exitCode();
+  if (!o.screenshot.empty() && !headless && runtime->renderer.screenshotPending()) exitCode = 1;
   if (!o.dumpState.empty() && !WriteStateDump(o.dumpState)) exitCode = exitCode ? exitCode : 1;
   if (!scripted || o.autoplay) PrintState();
+  runtime->renderer.Shutdown();
+  runtime.reset();
+  window.Close();
   return exitCode;
 }
 

@@ -15,6 +15,7 @@ struct FontLibrary::Impl {
   std::vector<FT_Face> faces;
   std::string mainPath = kMainFontPath;
   std::string fallbackPath = kFallbackFontPath;
+  std::string hangulPath = kHangulFontPath;
   bool tried = false;
   bool ok = false;
 
@@ -49,7 +50,8 @@ bool FontLibrary::EnsureLoaded() {
     Log::Error("FreeType could not start; texts will not be drawn");
     return false;
   }
-  for (const std::string& path : {im.mainPath, im.fallbackPath}) {
+  for (const std::string& path : {im.mainPath, im.fallbackPath, im.hangulPath}) {
+    if (path.empty()) continue;
     FT_Face face = nullptr;
     if (FT_New_Face(im.library, path.c_str(), 0, &face) != 0) {
       Log::Warning("Cannot open font " + path);

@@ -1,6 +1,6 @@
 #pragma once
 // The interface's fonts: DejaVu Sans for Latin, Greek and Cyrillic, Droid Sans Fallback for
-// Japanese, Korean and Chinese, chosen per glyph (the first font that has the character wins;
+// Japanese and Chinese, Nanum Gothic for the Korean syllables Droid lacks, chosen per glyph (the first font that has the character wins;
 // when neither has it the main font's missing-glyph box is drawn). Glyphs are rasterised with
 // FreeType on first use into one shared atlas image (white, coverage in alpha). When the atlas
 // is full it is cleared and `generation()` changes: text laid out against the old atlas must be
@@ -16,7 +16,7 @@
 namespace plat {
 
 struct GlyphInfo {
-  int face = -1;        // index of the font it came from (0 main, 1 fallback), -1 when unavailable
+  int face = -1;        // index of the font it came from (0 main, 1 fallback, 2 Hangul), -1 when unavailable
   float advance = 0;    // pixels to the next pen position
   float bearingX = 0;   // pixels from the pen to the bitmap's left edge
   float bearingY = 0;   // pixels from the baseline up to the bitmap's top edge
@@ -29,6 +29,7 @@ class FontLibrary {
  public:
   static constexpr const char* kMainFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   static constexpr const char* kFallbackFontPath = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
+  static constexpr const char* kHangulFontPath = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
   static constexpr int kAtlasSize = 2048;
   static constexpr int kMaxPixelSize = 512;
 
