@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "flow/pieces/animation_speed_change.h"
 #include "flow/pieces/dravo_road.h"
 #include "flow/pieces/end_road_markers.h"
 #include "flow/pieces/follow_disable_box.h"
@@ -17,6 +18,7 @@
 #include "flow/pieces/opening_delay_cont.h"
 #include "flow/pieces/way_point.h"
 #include "pieces_fixture.h"
+#include "platform/anim/animator.h"
 #include "platform/core/handlers.h"
 #include "platform/core/random.h"
 #include "platform/render/mesh_renderer.h"
@@ -368,6 +370,26 @@ TEST_F(LevelPieces, DravoRoadLandsOnWholeNumbersInRange) {
   }
   EXPECT_TRUE(sawLow);
   EXPECT_TRUE(sawHigh);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelPieces, AnimationSpeedReachesEveryAnimatorBelow) {
+  GameObject* piece = engine.scene().CreateDetached("Piece");
+  GameObject* press = engine.scene().CreateDetached("Press", piece);
+  GameObject* hammer = engine.scene().CreateDetached("Hammer", press);
+  hammer->SetActive(false);  // an inactive trap still runs at the new speed once switched on
+  auto* a = press->AddComponent<plat::Animator>();
+  auto* b = hammer->AddComponent<plat::Animator>();
+  GameObject* outside = engine.scene().CreateObject("Elsewhere");
+  auto* c = outside->AddComponent<plat::Animator>();
+  piece->AddComponent<AnimationSpeedChange>()->Speed = 2.5f;
+  engine.scene().Attach(piece);
+  EXPECT_FLOAT_EQ(a->speed, 2.5f);
+  EXPECT_FLOAT_EQ(b->speed, 2.5f);
+  EXPECT_FLOAT_EQ(c->speed, 1.0f);
 }
 
 }  // namespace
