@@ -19,6 +19,8 @@
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/physics/layers.h"
+#include "platform/physics/physics_world.h"
 #include "platform/input/input_system.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/scene_manager.h"
@@ -67,6 +69,9 @@ struct Runtime {
   AdsSystem ads;
   plat::AudioSystem audio;
   plat::RenderSystem renderer;
+  // Made after the engine and gone before it: bodies unregister from a live world.
+  std::unique_ptr<plat::PhysicsWorld> physics;
+  ~Runtime() { engine.scene().DestroyAll(); }
 };
 
 bool ConfigurePlatform(const Options& o, bool headless) {
@@ -92,6 +97,7 @@ bool ConfigurePlatform(const Options& o, bool headless) {
   plat::Resources::SetContentDir(contentDir);
   plat::AnimController::SetContentDir(contentDir);
   plat::Resources::SetDeterministic(headless);
+  plat::Resources::SetLayerResolver([](std::string_view name) { return plat::Layers::NameToLayer(name); });
   plat::SceneManager::SetScenes({{"scenes/Boot", nullptr}, {"scenes/Game", nullptr}});
   return true;
 }
@@ -197,6 +203,7 @@ int Run(const Options& o) {
   engine.AddSystem(&plat::TweenManager::Instance(), 0);
   engine.AddSystem(&runtime->audio, 100);
   engine.AddSystem(&runtime->renderer, plat::RenderSystem::kSystemOrder);
+  runtime->physics = std::make_unique<plat::PhysicsWorld>(engine);
   runtime->input.onEvent.push_back([&window](const SDL_Event& e) { window.HandleEvent(e); });
   std::unique_ptr<plat::DebugOverlay> overlay;
   if (!headless) {
@@ -255,6 +262,8 @@ int Run(const Options& o) {
   if (!o.dumpState.empty() && !WriteStateDump(o.dumpState)) exitCode = exitCode ? exitCode : 1;
   if (!scripted || o.autoplay) PrintState();
   runtime->renderer.Shutdown();
+  runtime->engine.scene().DestroyAll();
+  runtime->physics.reset();
   runtime.reset();
   window.Close();
   return exitCode;

@@ -376,6 +376,14 @@ void Scene::DestroySceneObjects() {
   }
 }
 
+void Scene::DestroyAll() {
+  std::vector<GameObject*> all = roots_;
+  for (GameObject* r : all) {
+    if (r->IsAlive()) DestroyTree(r);
+  }
+  FlushDestroyed();
+}
+
 GameObject* Scene::Find(std::string_view name) const {
   if (name.find('/') != std::string_view::npos) {
     size_t slash = name.find('/');

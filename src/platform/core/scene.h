@@ -45,6 +45,8 @@ class Scene {
   void DontDestroyOnLoad(GameObject* object);
   // Destroys every root object not kept across loads (a scene change).
   void DestroySceneObjects();
+  // Destroys everything now, with the usual disable and destroy calls (shutting down).
+  void DestroyAll();
 
   // First active object with that name (or '/'-separated path from a root).
   GameObject* Find(std::string_view name) const;
