@@ -389,6 +389,58 @@ GameObject* Resources::InstantiateNode(const Json& node, const std::string& wher
   return root;
 }
 
+namespace {
+// Resolves references of a scene's objects: paths start at the scene's root, whose children are
+// the top-level objects, so the first name picks one of them ("Canvas/Screens/Scene_00").
+class SceneContext : public FieldContext {
+ public:
+  SceneContext(const std::vector<GameObject*>& roots, std::string where) : roots_(roots), where_(std::move(where)) {}
+  GameObject* ResolveObject(const std::string& path) override {
+    if (path.empty() || path == ".") return own_;
+    size_t slash = path.find('/');
+    std::string head = path.substr(0, slash);
+    for (GameObject* r : roots_) {
+      if (r->name() != head) continue;
+      if (slash == std::string::npos) return r;
+      if (GameObject* o = r->FindChild(path.substr(slash + 1))) return o;
+    }
+    return nullptr;
+  }
+  std::string Where() const override { return where_; }
+  void Set(GameObject* own, std::string where) {
+    own_ = own;
+    where_ = std::move(where);
+  }
+
+ private:
+  const std::vector<GameObject*>& roots_;
+  GameObject* own_ = nullptr;
+  std::string where_;
+};
+}  // namespace
+
+std::vector<GameObject*> Resources::InstantiateScene(const Json& sceneRoot, const std::string& where) {
+  std::vector<GameObject*> roots;
+  std::vector<std::vector<PendingFields>> fields;
+  if (auto it = sceneRoot.find("children"); it != sceneRoot.end() && it->is_array()) {
+    for (const auto& child : *it) {
+      fields.emplace_back();
+      roots.push_back(BuildNode(child, nullptr, where, fields.back()));
+    }
+  }
+  // Every object exists before any field is read, so references may point at later objects.
+  SceneContext ctx(roots, where);
+  for (size_t i = 0; i < roots.size(); ++i) {
+    for (auto& f : fields[i]) {
+      if (!f.component->IsAlive()) continue;
+      ctx.Set(roots[i], f.where);
+      LoadFields(*f.component, *f.values, ctx);
+    }
+  }
+  for (GameObject* r : roots) Scene::Current()->Attach(r, nullptr, false);
+  return roots;
+}
+
 GameObject* Resources::Instantiate(const Template& t, GameObject* parent) {
   return InstantiateNode(t.root, t.path, parent);
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/math/types.h"
@@ -63,6 +64,9 @@ class Resources {
                                  GameObject* parent = nullptr);
   // Builds a JSON node (already expanded) — for tests and scene data made in code.
   static GameObject* InstantiateNode(const nlohmann::json& node, const std::string& where, GameObject* parent);
+  // Builds a scene's top-level objects (the root node's children) in order. References in their
+  // fields are paths from the scene's root, so they may name any top-level object's tree.
+  static std::vector<GameObject*> InstantiateScene(const nlohmann::json& sceneRoot, const std::string& where);
 
   // Expands nested templates of a node; false (logged) on a missing nested template or a cycle.
   static bool Expand(nlohmann::json& node, const std::string& where, int depth = 0);

@@ -45,10 +45,7 @@ bool SceneManager::ActivateNow(int index, TemplatePtr t) {
   S().active = index;
   if (t) {
     // The template root is the scene itself: its children become top-level objects.
-    const auto& root = t->root;
-    if (auto it = root.find("children"); it != root.end() && it->is_array()) {
-      for (const auto& child : *it) Resources::InstantiateNode(child, t->path, nullptr);
-    }
+    Resources::InstantiateScene(t->root, t->path);
   }
   if (entry.build) entry.build(*scene);
   return true;

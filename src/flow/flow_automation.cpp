@@ -1,0 +1,61 @@
+// What scripts and state dumps see of the game flow: the level conditions, the shown screens and
+// the level in play.
+#include "flow/m_level.h"
+#include "flow/m_menu.h"
+#include "flow/pieces/level.h"
+#include "platform/services/automation.h"
+
+namespace {
+Level* PlayedLevel() {
+  M_Level* m = M_Level::I();
+  return m ? m->CurrentLevel.get() : nullptr;
+}
+
+bool ScreenShown(std::string_view arg) {
+  M_Menu* menu = M_Menu::I();
+  if (!menu || arg.empty()) return false;
+  int index = 0;
+  for (char c : arg) {
+    if (c < '0' || c > '9') return false;
+    index = index * 10 + (c - '0');
+  }
+  return menu->IsShown(index);
+}
+
+const bool kRegistered = [] {
+  using plat::Automation;
+  Automation::SetCondition("level_complete", [](std::string_view) {
+    Level* l = PlayedLevel();
+    return l && l->IsLevelComplete;
+  });
+  Automation::SetCondition("level_fail", [](std::string_view) {
+    Level* l = PlayedLevel();
+    return l && l->IsLevelFail;
+  });
+  Automation::SetCondition("level_ready", [](std::string_view) {
+    M_Level* m = M_Level::I();
+    return m && m->CurrentLevel && !m->IsWorkingCreateLevel;
+  });
+  Automation::SetCondition("screen", ScreenShown);
+  // The wheel of fortune does not exist yet, so none is ever open.
+  Automation::SetCondition("wheel_closed", [](std::string_view) { return true; });
+
+  Automation::SetDumpSection("screens", [] {
+    nlohmann::json shown = nlohmann::json::array();
+    if (M_Menu* menu = M_Menu::I()) {
+      for (int i : menu->ShownScreens()) shown.push_back(i);
+    }
+    return shown;
+  });
+  Automation::SetDumpSection("level", []() -> nlohmann::json {
+    M_Level* m = M_Level::I();
+    Level* l = PlayedLevel();
+    if (!m || !l) return nullptr;
+    return {{"name", l->gameObject()->name()},
+            {"template", m->CurrentLevelTemplate},
+            {"complete", l->IsLevelComplete},
+            {"fail", l->IsLevelFail}};
+  });
+  return true;
+}();
+}  // namespace

@@ -1,0 +1,56 @@
+#pragma once
+// The flow controller of the game scene: starts the first level when the scene opens and holds
+// the entry points that move the player between levels (start, retry, next level, skip and
+// continue by rewarded video, main menu) and the two that end a level (GameFail, GameComplete).
+#include <vector>
+
+#include "flow/manager.h"
+#include "platform/core/component.h"
+#include "platform/core/fields.h"
+
+namespace plat {
+class Text;
+}
+class Level;
+class Road;
+
+class M_Game : public plat::Component, public ManagerSlot<M_Game> {
+  PLAT_COMPONENT(M_Game)
+ public:
+  plat::Ref<plat::Text> LevelEndingDistanceText;
+  std::vector<plat::Ref<plat::Text>> LevelTexts;
+  plat::Ref<plat::GameObject> Scene_03_RepairOn;
+  plat::Ref<plat::GameObject> Scene_03_RepairOff;
+  bool BonusLevelStarted = false;
+  bool IsRewardedWatched = false;
+  int ContinueSelectedRoadIndex = -1;
+
+  // The road piece the car touched last. The player's driving input keeps it up to date.
+  static inline plat::Ref<Road> CurrentHitRoad;
+
+  void GameStart();
+  void GameRetry();
+  void GameNextLevel();
+  void SkipLevel();
+  void Continue();
+  void ContinueRewardedWatched();
+  void ContinueSelectedRoadIndexSelect();
+  void GoToMainMenu();
+  void GameFail();
+  void GameComplete();
+  void BonusLevelEnding();
+  void HandPointerDown();
+  void HandClose();
+
+  void Awake() override { II = this; }
+  void Start() override;
+  void Fields(plat::FieldVisitor& f) override;
+
+ private:
+  plat::Coroutine GameFailIE();
+  plat::Coroutine GameCompleteIE_CarUpgrade();
+  static Level* CurrentLevel();
+  // The fail screen offers the continue video only after more than one obstacle piece and
+  // while a video is ready.
+  void ChooseFailScreenContent();
+};

@@ -1,0 +1,356 @@
+#include "flow/m_level.h"
+
+#include <cstdio>
+
+#include "flow/handler_binding.h"
+#include "flow/level_labels.h"
+#include "flow/level_type_choice.h"
+#include "flow/m_analytics.h"
+#include "flow/m_debug.h"
+#include "flow/m_game.h"
+#include "flow/m_loading.h"
+#include "flow/m_menu.h"
+#include "flow/m_prefabs.h"
+#include "flow/pieces/level.h"
+#include "flow/pieces/level_registry.h"
+#include "flow/player_record.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/math/rotation.h"
+#include "platform/resources/resources.h"
+#include "platform/services/waypoint_progress_tracker.h"
+#include "platform/ui/text.h"
+#include "settings/velko_localizer.h"
+
+PLAT_REGISTER_COMPONENT(M_Level);
+
+namespace {
+const bool kBound = [] {
+  BindManagerOperation<M_Level>("CreateLevel", &M_Level::CreateLevel);
+  BindManagerOperation<M_Level>("LevelNumberChange", &M_Level::LevelNumberChange);
+  BindManagerOperation<M_Level>("CurrentlevelTypeChange", &M_Level::CurrentlevelTypeChange);
+  BindManagerOperation<M_Level>("DestroyAllLevelItem", &M_Level::DestroyAllLevelItem);
+  BindManagerOperation<M_Level>("LevelArrayRefresh", &M_Level::LevelArrayRefresh);
+  return true;
+}();
+
+std::string CarListFieldName(int t) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "Car_%02d_LevelsStrings", t);
+  return buf;
+}
+
+// The height at which a car starts: the tall cars stand higher.
+float StartHeight(const std::string& carName) {
+  if (carName == "Car_01" || carName == "Car_10") return 0.5f;
+  if (carName == "Car_05") return 0.4f;
+  return 0.125f;
+}
+
+std::string LastSegment(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void DestroyChildrenLastFirst(plat::GameObject* parent) {
+  const auto& children = parent->children();
+  for (int i = int(children.size()) - 1; i >= 0; --i) parent->scene()->Destroy(children[i]);
+}
+
+bool IsCameraTarget(const plat::GameObject* o) {
+  return o->CompareTag("CameraTarget") || o->CompareTag("VelocityCameraTarget");
+}
+
+void CollectCameraTargets(plat::GameObject* root, std::vector<plat::GameObject*>& out) {
+  for (plat::GameObject* c : root->children()) {
+    if (IsCameraTarget(c)) out.push_back(c);
+    CollectCameraTargets(c, out);
+  }
+}
+}  // namespace
+
+// --- registrations of the pieces -------------------------------------------------------------
+
+LevelCompleteBox* M_Level::CurrentLevelCompleteBox() const { return LevelRegistry::I().CurrentLevelCompleteBox.get(); }
+LevelWater* M_Level::CurrentLevelWater() const { return LevelRegistry::I().CurrentLevelWater.get(); }
+plat::Vec3 M_Level::CurrentEndRoadTarget() const { return LevelRegistry::I().CurrentEndRoadTarget; }
+
+// --- persisted properties --------------------------------------------------------------------
+
+void M_Level::SetLevelEndDistance(int value) {
+  levelEndDistance_ = value;
+  if (value > LevelEndBestDistance()) SetLevelEndBestDistance(value);
+}
+int M_Level::LevelEndBestDistance() const { return record::LevelEndBestDistance(); }
+void M_Level::SetLevelEndBestDistance(int value) { record::SetLevelEndBestDistance(value); }
+int M_Level::LevelNumber() const { return record::LevelNumber(); }
+void M_Level::SetLevelNumber(int value) { record::SetLevelNumber(value); }
+int M_Level::LevelFakeNumber() const { return record::LevelFakeNumber(); }
+int M_Level::BonusLevelNumber() const { return record::BonusLevelNumber(); }
+void M_Level::SetBonusLevelNumber(int value) { record::SetBonusLevelNumber(value); }
+int M_Level::CurrentlevelType() const { return record::CurrentlevelType(); }
+void M_Level::SetCurrentlevelType(int value) { record::SetCurrentlevelType(value); }
+std::string M_Level::LastCarString() const { return record::LastCarString(); }
+void M_Level::SetLastCarString(const std::string& value) { record::SetLastCarString(value); }
+
+void M_Level::SetLevelFakeNumber(int value) {
+  record::SetLevelFakeNumber(value);
+  M_Game* game = M_Game::I();
+  if (!game) return;
+  const std::string label = LevelNumberLabel(LevelWord, value + 1);
+  for (const auto& text : game->LevelTexts) {
+    if (plat::Text* t = text.get()) t->SetText(label);
+  }
+}
+
+// --- lifecycle -------------------------------------------------------------------------------
+
+void M_Level::Awake() {
+  II = this;
+  LevelWord = VelkoLocalizer::Localize("level");
+  // Re-stored so the keys exist from the first start on.
+  SetLevelNumber(LevelNumber());
+  SetBonusLevelNumber(BonusLevelNumber());
+  SetLevelFakeNumber(LevelFakeNumber());
+}
+
+void M_Level::Start() { LevelArrayRefresh(); }
+
+void M_Level::LevelArrayRefresh() {
+  CarAllLevelsStrings.assign(CarPrefabsStrings.size(), {});
+  for (int t = 0; t < int(CarPrefabsStrings.size()); ++t) {
+    // Entry t is the list named by the car, which then also replaces the numbered list t.
+    std::vector<std::string> copy;
+    const std::string wanted = CarPrefabsStrings[t] + "_LevelsStrings";
+    bool found = false;
+    for (int k = 0; k < kCarListCount; ++k) {
+      if (CarListFieldName(k) == wanted) {
+        copy = CarLevelsStrings[k];
+        found = true;
+        break;
+      }
+    }
+    if (!found) plat::Log::Warning(name(), "No level list named " + wanted);
+    CarAllLevelsStrings[t] = copy;
+    if (t < kCarListCount) CarLevelsStrings[t] = copy;
+  }
+}
+
+// --- counters and level type -----------------------------------------------------------------
+
+void M_Level::LevelNumberChange() {
+  SetLevelNumber(LevelNumber() + 1);
+  SetLevelFakeNumber(LevelFakeNumber() + 1);
+  SetBonusLevelNumber(BonusLevelNumber() + 1);
+  const int t = CurrentlevelType();
+  record::SetLevelTypeNumber(t, record::LevelTypeNumber(t) + 1);
+  CurrentlevelTypeChange();
+}
+
+void M_Level::CurrentlevelTypeChange() {
+  LevelTypeChoiceInput in;
+  in.levelNumber = LevelNumber();
+  if (carStages.openingOrder) in.openingOrder = carStages.openingOrder();
+  in.carCount = int(CarPrefabsStrings.size());
+  in.nonSaleCarsCount = NonSaleCarsCount;
+  in.storedType = CurrentlevelType();
+  in.pickForStage = carStages.pickForStage;
+  SetCurrentlevelType(ChooseLevelType(in));
+  IsCurrentlevelTypeChange = true;
+}
+
+// --- building --------------------------------------------------------------------------------
+
+void M_Level::CreateLevel() {
+  if (IsWorkingCreateLevel) return;
+  IsWorkingCreateLevel = true;
+  StartCoroutine(CreateLevelIE());
+}
+
+void M_Level::DestroyAllLevelItem() {
+  if (plat::GameObject* car = CurrentCar.get()) {
+    SetLastCarString(car->name());
+    if (auto* tracker = car->GetComponentInChildren<plat::WaypointProgressTracker>(true)) {
+      progresDistance = tracker->progressDistance();
+    }
+  }
+  if (Level* level = CurrentLevel.get()) level->gameObject()->scene()->Destroy(level->gameObject());
+  CurrentLevel.reset();
+  CurrentCar.reset();
+}
+
+void M_Level::ShowLoadProgress(float progress) {
+  if (M_Loading* loading = M_Loading::I()) loading->SetPercent(progress);
+}
+
+plat::Coroutine M_Level::CreateLevelIE() {
+  if (M_Game* game = M_Game::I()) game->IsRewardedWatched = false;
+  if (M_Debug* debug = M_Debug::I(); debug && debug->IsDebug) {
+    int typed = debug->DebugLevelType();
+    if (typed >= 0) SetCurrentlevelType(typed);
+  }
+
+  DestroyAllLevelItem();
+  if (CurrentlevelType() == -1) CurrentlevelTypeChange();
+
+  const bool newLevel = LastLevelNumber != LevelNumber();
+  if (newLevel) {
+    if (M_Loading* loading = M_Loading::I()) loading->On();
+    co_await plat::WaitForSeconds(0.25f);
+  }
+
+  int t = CurrentlevelType();
+  if (t < 0 || t >= int(CarAllLevelsStrings.size()) || CarAllLevelsStrings[t].empty()) {
+    plat::Log::Error(name(), "Level type " + std::to_string(t) + " has no levels; playing type 0");
+    t = 0;
+    SetCurrentlevelType(0);
+  }
+  if (CarAllLevelsStrings.empty() || CarAllLevelsStrings[0].empty() || CarPrefabsStrings.empty()) {
+    plat::Log::Error(name(), "No level catalogue: nothing to build");
+    IsWorkingCreateLevel = false;
+    co_return;
+  }
+  const auto& list = CarAllLevelsStrings[t];
+  const int k = record::LevelTypeNumber(t) % int(list.size());
+  CurrentLevelTemplate = list[k < 0 ? k + int(list.size()) : k];
+  LevelLoadRequest = plat::Resources::LoadAsync(CurrentLevelTemplate);
+  CarLoadRequest = plat::Resources::LoadAsync(CarTemplateFolder + CarPrefabsStrings[t]);
+
+  while (!LevelLoadRequest->isDone()) {
+    ShowLoadProgress(LevelLoadRequest->progress() * 0.5f);
+    co_await plat::NextFrame{};
+  }
+  while (!CarLoadRequest->isDone()) {
+    ShowLoadProgress(0.5f + CarLoadRequest->progress() * 0.5f);
+    co_await plat::NextFrame{};
+  }
+
+  if (!InstantiateLevelAndCar()) {
+    if (M_Loading* loading = M_Loading::I()) loading->Off();
+    IsWorkingCreateLevel = false;
+    co_return;
+  }
+
+  if (IsCurrentlevelTypeChange) {
+    // The wheel of fortune shows the newly chosen car once it exists.
+    IsCurrentlevelTypeChange = false;
+  }
+
+  if (Level* level = CurrentLevel.get()) {
+    if (auto* tracker = CurrentCar ? CurrentCar->GetComponentInChildren<plat::WaypointProgressTracker>(true) : nullptr) {
+      tracker->SetCircuit(level->Circuit());
+    }
+  }
+  if (M_Menu* menu = M_Menu::I()) menu->ChooseScene(4, 6, 14, 13, 18);
+  if (M_Analytics* analytics = M_Analytics::I()) analytics->LevelBegin();
+
+  if (newLevel) {
+    co_await plat::WaitForSeconds(0.75f);
+    if (M_Loading* loading = M_Loading::I()) loading->Off();
+  }
+  LastLevelNumber = LevelNumber();
+  IsWorkingCreateLevel = false;
+  co_await plat::WaitForEndOfFrame{};
+}
+
+bool M_Level::InstantiateLevelAndCar() {
+  plat::TemplatePtr levelTemplate = LevelLoadRequest->result();
+  plat::TemplatePtr carTemplate = CarLoadRequest->result();
+  if (!levelTemplate || !carTemplate) {
+    plat::Log::Error(name(), "Level " + CurrentLevelTemplate + " or its car could not be loaded");
+    return false;
+  }
+  plat::GameObject* levelObject = plat::Resources::Instantiate(*levelTemplate);
+  Level* level = levelObject ? levelObject->GetComponent<Level>() : nullptr;
+  if (!level) {
+    plat::Log::Error(name(), "Template " + CurrentLevelTemplate + " has no Level at its root");
+    if (levelObject) levelObject->scene()->Destroy(levelObject);
+    return false;
+  }
+  CurrentLevel = level;
+  LevelRegistry::I().CurrentLevel = level;
+
+  plat::GameObject* car = plat::Resources::Instantiate(*carTemplate, levelObject);
+  std::string carName = carTemplate->root.value("name", LastSegment(carTemplate->path));
+  car->SetName(carName);
+  CurrentCar = car;
+  ShowLoadProgress(1);
+
+  M_Prefabs* prefabs = M_Prefabs::I();
+  plat::TemplatePtr endRoad = prefabs ? M_Prefabs::Get(prefabs->EndRoad_00_Prefab) : nullptr;
+  if (endRoad) {
+    level->AddEndRoad(*endRoad);
+  } else {
+    level->AddEndRoad();
+  }
+  if (M_Debug* debug = M_Debug::I(); debug && debug->IsDebug) {
+    if (plat::Text* text = debug->DebugLevelText.get()) {
+      text->gameObject()->SetActive(true);
+      text->SetText(LastSegment(CurrentLevelTemplate));
+    }
+  }
+
+  M_Game* game = M_Game::I();
+  int continueIndex = game ? game->ContinueSelectedRoadIndex : -1;
+  if (continueIndex == -1) {
+    PlaceAtStart(car);
+  } else {
+    PlaceAtContinue(car, continueIndex);
+    StartCoroutine(WaypointProgressTrackerIE());
+    game->ContinueSelectedRoadIndex = -1;
+  }
+  return true;
+}
+
+void M_Level::PlaceAtStart(plat::GameObject* car) {
+  car->transform().SetPosition({0, StartHeight(car->name()), 0});
+}
+
+void M_Level::PlaceAtContinue(plat::GameObject* car, int roadIndex) {
+  Road* road = CurrentLevel ? CurrentLevel->RoadAtClamped(roadIndex) : nullptr;
+  if (!road) {
+    PlaceAtStart(car);
+    return;
+  }
+  plat::GameObject* piece = road->gameObject();
+  plat::Scene* scene = piece->scene();
+  // The continued run starts clean: no obstacles, bumpers or old framings on that piece.
+  if (plat::GameObject* obstacles = piece->FindChild("ObstacleCont")) DestroyChildrenLastFirst(obstacles);
+  std::vector<plat::GameObject*> bumpers;
+  scene->FindWithTag("Bumper", bumpers);
+  for (plat::GameObject* b : bumpers) scene->Destroy(b);
+  std::vector<plat::GameObject*> targets;
+  CollectCameraTargets(piece, targets);
+  for (int i = int(targets.size()) - 1; i >= 0; --i) scene->Destroy(targets[i]);
+
+  car->transform().SetPosition(road->PlacementPosition(0.25f));
+  car->transform().SetRotation(plat::math::LookRotation(piece->transform().forward()));
+
+  if (M_Prefabs* prefabs = M_Prefabs::I(); prefabs && !prefabs->CameraTarget00_BeginRoad.empty()) {
+    if (plat::TemplatePtr t = M_Prefabs::Get(prefabs->CameraTarget00_BeginRoad)) {
+      plat::GameObject* target = plat::Resources::Instantiate(*t, piece);
+      if (target) target->transform().SetPosition(car->transform().position());
+    }
+  }
+}
+
+plat::Coroutine M_Level::WaypointProgressTrackerIE() {
+  co_await plat::WaitForSeconds(0.3f);
+  if (plat::GameObject* car = CurrentCar.get()) {
+    if (auto* tracker = car->GetComponentInChildren<plat::WaypointProgressTracker>(true)) {
+      tracker->SetProgressDistance(progresDistance);
+    }
+  }
+}
+
+void M_Level::Fields(plat::FieldVisitor& f) {
+  f("CarPrefabsStrings", CarPrefabsStrings);
+  static const auto names = [] {
+    std::array<std::string, kCarListCount> n;
+    for (int t = 0; t < kCarListCount; ++t) n[t] = CarListFieldName(t);
+    return n;
+  }();
+  for (int t = 0; t < kCarListCount; ++t) f(names[t].c_str(), CarLevelsStrings[t]);
+  f("CarTemplateFolder", CarTemplateFolder);
+  f("NonSaleCarsCount", NonSaleCarsCount);
+}
