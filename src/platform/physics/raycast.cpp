@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "platform/core/log.h"
 #include "platform/physics/bullet_convert.h"
@@ -19,6 +20,9 @@ Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedR
 GameObject* RaycastHit::gameObject() const { return collider ? collider->gameObject() : nullptr; }
 
 namespace {
+
+// The default (sub-simplex) ray test misses long boxes such as road slabs; GJK does not.
+constexpr unsigned kRayFlags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
 
 // Which colliders a query sees: the mask's layers (each collider's own object layer) and,
 // on request, triggers.
@@ -45,52 +49,145 @@ struct QueryFilter {
   }
 };
 
-struct ClosestRay : btCollisionWorld::RayResultCallback {
-  QueryFilter filter;
-  Collider* collider = nullptr;
-  btVector3 normal;
-  explicit ClosestRay(const QueryFilter& f) : filter(f) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return filter.ObjectMaySee(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+// Exact ray tests for the shapes roads and bodies are mostly made of; t is the fraction along
+// the ray (from + t * (to - from)). A ray that starts inside a shape does not hit it.
+bool RayBox(const btVector3& from, const btVector3& delta, const btBoxShape& box, float& t, btVector3& normal) {
+  btVector3 half = box.getHalfExtentsWithMargin();
+  float enter = 0, leave = 1;
+  int axisHit = -1;
+  float sign = 0;
+  for (int i = 0; i < 3; ++i) {
+    float o = float(from[i]), d = float(delta[i]), h = float(half[i]);
+    if (std::abs(d) < 1e-12f) {
+      if (o < -h || o > h) return false;
+      continue;
+    }
+    float t1 = (-h - o) / d, t2 = (h - o) / d;
+    float s = -1;
+    if (t1 > t2) {
+      std::swap(t1, t2);
+      s = 1;
+    }
+    if (t1 > enter) {
+      enter = t1;
+      axisHit = i;
+      sign = s;
+    }
+    leave = std::min(leave, t2);
+    if (enter > leave) return false;
   }
+  if (axisHit < 0) return false;  // started inside
+  t = enter;
+  normal = btVector3(0, 0, 0);
+  normal[axisHit] = sign;
+  return true;
+}
+
+bool RaySphere(const btVector3& from, const btVector3& delta, float radius, float& t, btVector3& normal) {
+  float a = float(delta.length2());
+  float b = float(from.dot(delta));
+  float c = float(from.length2()) - radius * radius;
+  if (c < 0 || a <= 0) return false;  // inside, or no ray
+  float disc = b * b - a * c;
+  if (disc < 0) return false;
+  t = (-b - std::sqrt(disc)) / a;
+  if (t < 0 || t > 1) return false;
+  normal = (from + delta * t) / radius;
+  return true;
+}
+
+// Any other shape: Bullet's own single-object test, with the accurate convex cast.
+struct SingleShapeResult : btCollisionWorld::RayResultCallback {
+  btVector3 normal;
+  SingleShapeResult() { m_flags = kRayFlags; }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-    Collider* c = filter.Resolve(r.m_collisionObject, r.m_localShapeInfo);
-    if (!filter.Accepts(c)) return m_closestHitFraction;
     if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
     m_closestHitFraction = r.m_hitFraction;
     m_collisionObject = r.m_collisionObject;
-    collider = c;
-    normal = normalInWorld ? r.m_hitNormalLocal
-                           : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    normal = normalInWorld ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     return r.m_hitFraction;
   }
 };
 
-struct AllRay : btCollisionWorld::RayResultCallback {
-  QueryFilter filter;
-  std::vector<RaycastHit>* out;
-  Vec3 origin, direction;
-  float length;
-  AllRay(const QueryFilter& f, std::vector<RaycastHit>* o) : filter(f), out(o) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return filter.ObjectMaySee(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-    Collider* c = filter.Resolve(r.m_collisionObject, r.m_localShapeInfo);
-    if (!filter.Accepts(c)) return m_closestHitFraction;
-    btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    float d = float(r.m_hitFraction) * length;
-    // One hit per collider: the nearest (a mesh reports every triangle it crosses).
-    for (RaycastHit& h : *out) {
-      if (h.collider == c) {
-        if (d < h.distance) h = {origin + direction * d, glm::normalize(FromBt(n)), d, c};
-        return m_closestHitFraction;
-      }
+bool RayShape(const btCollisionObject* object, const btCollisionShape* shape, const btTransform& pose,
+              const btVector3& from, const btVector3& to, float& t, btVector3& normal) {
+  switch (shape->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      btVector3 lf = pose.invXform(from), lt = pose.invXform(to);
+      if (!RayBox(lf, lt - lf, *static_cast<const btBoxShape*>(shape), t, normal)) return false;
+      normal = pose.getBasis() * normal;
+      return true;
     }
-    out->push_back({origin + direction * d, glm::normalize(FromBt(n)), d, c});
-    m_collisionObject = r.m_collisionObject;
-    return m_closestHitFraction;  // keep going: we want them all
+    case SPHERE_SHAPE_PROXYTYPE: {
+      btVector3 lf = from - pose.getOrigin();
+      if (!RaySphere(lf, to - from, float(static_cast<const btSphereShape*>(shape)->getRadius()), t, normal)) return false;
+      return true;
+    }
+    default: {
+      SingleShapeResult result;
+      btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
+      btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(object), shape, pose, result);
+      if (!result.hasHit()) return false;
+      t = float(result.m_closestHitFraction);
+      normal = result.normal;
+      return true;
+    }
+  }
+}
+
+// Walks the objects whose boxes the ray crosses and tests each collider the filter accepts.
+template <class OnHit>
+struct RayWalker : btBroadphaseRayCallback {
+  const QueryFilter& filter;
+  btVector3 from, to;
+  OnHit& onHit;
+  RayWalker(const QueryFilter& f, const btVector3& a, const btVector3& b, OnHit& h) : filter(f), from(a), to(b), onHit(h) {
+    btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = dir.dot(to - from);
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!filter.ObjectMaySee(object)) return true;
+    const btCollisionShape* shape = object->getCollisionShape();
+    const btTransform& pose = object->getWorldTransform();
+    float t;
+    btVector3 n;
+    if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+      auto* compound = static_cast<const btCompoundShape*>(shape);
+      for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        Collider* c = filter.world->ResolveCollider(object, i);
+        if (!filter.Accepts(c)) continue;
+        btTransform childPose = pose * compound->getChildTransform(i);
+        if (RayShape(object, compound->getChildShape(i), childPose, from, to, t, n)) onHit(c, t, n);
+      }
+      return true;
+    }
+    Collider* c = filter.world->ResolveCollider(object, -1);
+    if (filter.Accepts(c) && RayShape(object, shape, pose, from, to, t, n)) onHit(c, t, n);
+    return true;
+  }
+};
+
+template <class OnHit>
+void WalkRay(btCollisionWorld& world, const QueryFilter& filter, const btVector3& from, const btVector3& to, OnHit& onHit) {
+  RayWalker<OnHit> walker(filter, from, to, onHit);
+  world.getBroadphase()->rayTest(from, to, walker);
+}
+
+struct Closest {
+  Collider* collider = nullptr;
+  float t = 2;
+  btVector3 normal;
+  void operator()(Collider* c, float fraction, const btVector3& n) {
+    if (fraction < t) {
+      t = fraction;
+      collider = c;
+      normal = n;
+    }
   }
 };
 
@@ -136,12 +233,12 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
   if (!PrepareRay(origin, direction, maxDistance, dir)) return false;
   Flush();
   bool seeTriggers = triggers == QueryTriggers::Collide || (triggers == QueryTriggers::UseGlobal && queriesHitTriggers);
-  ClosestRay cb(QueryFilter{this, layerMask, seeTriggers});
-  btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
-  world_->rayTest(from, to, cb);
-  if (!cb.collider) return false;
-  float d = float(cb.m_closestHitFraction) * maxDistance;
-  hit = {origin + dir * d, glm::normalize(FromBt(cb.normal)), d, cb.collider};
+  QueryFilter filter{this, layerMask, seeTriggers};
+  Closest closest;
+  WalkRay(*world_, filter, ToBt(origin), ToBt(origin + dir * maxDistance), closest);
+  if (!closest.collider) return false;
+  float d = closest.t * maxDistance;
+  hit = {origin + dir * d, glm::normalize(FromBt(closest.normal)), d, closest.collider};
   return true;
 }
 
@@ -149,11 +246,11 @@ bool PhysicsWorld::RaycastIgnoring(const Vec3& origin, const Vec3& direction, fl
                                    const Rigidbody* ignore, RaycastHit& hit) {
   QueryFilter filter{this, layerMask, false};
   filter.ignore = ignore ? ignore->btBody() : nullptr;
-  ClosestRay cb(filter);
-  world_->rayTest(ToBt(origin), ToBt(origin + direction * maxDistance), cb);
-  if (!cb.collider) return false;
-  float d = float(cb.m_closestHitFraction) * maxDistance;
-  hit = {origin + direction * d, glm::normalize(FromBt(cb.normal)), d, cb.collider};
+  Closest closest;
+  WalkRay(*world_, filter, ToBt(origin), ToBt(origin + direction * maxDistance), closest);
+  if (!closest.collider) return false;
+  float d = closest.t * maxDistance;
+  hit = {origin + direction * d, glm::normalize(FromBt(closest.normal)), d, closest.collider};
   return true;
 }
 
@@ -170,11 +267,19 @@ int PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, std::vec
   if (!PrepareRay(origin, direction, maxDistance, dir)) return 0;
   Flush();
   bool seeTriggers = triggers == QueryTriggers::Collide || (triggers == QueryTriggers::UseGlobal && queriesHitTriggers);
-  AllRay cb(QueryFilter{this, layerMask, seeTriggers}, &out);
-  cb.origin = origin;
-  cb.direction = dir;
-  cb.length = maxDistance;
-  world_->rayTest(ToBt(origin), ToBt(origin + dir * maxDistance), cb);
+  QueryFilter filter{this, layerMask, seeTriggers};
+  auto collect = [&](Collider* c, float t, const btVector3& n) {
+    float d = t * maxDistance;
+    RaycastHit h{origin + dir * d, glm::normalize(FromBt(n)), d, c};
+    for (RaycastHit& existing : out) {
+      if (existing.collider == c) {  // one hit per collider: the nearest
+        if (d < existing.distance) existing = h;
+        return;
+      }
+    }
+    out.push_back(h);
+  };
+  WalkRay(*world_, filter, ToBt(origin), ToBt(origin + dir * maxDistance), collect);
   std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
   return int(out.size());
 }

@@ -19,6 +19,30 @@ using physics_detail::ToBt;
 namespace {
 float Sign(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
 
+// The tyre force in a sub-step in which it acts against `freeSlip` (the slip there would be
+// without it). `compliance` is how much slip one unit of impulse removes in the sub-step. While
+// the tyre grips, the force and the slip it leaves agree with the curve (found by bisection on
+// the rising part, which is stiff near zero); once the slip cannot be held below the extremum,
+// the tyre slides and the force is the curve's at the free slip. It never reverses the slip.
+float TyreForce(const WheelFrictionCurve& curve, float load, float freeSlip, float compliance) {
+  float free = std::abs(freeSlip);
+  if (free <= 0 || load <= 0 || compliance <= 0) return 0;
+  auto residual = [&](float left) { return left + compliance * curve.Evaluate(left) * load - free; };
+  float gripLimit = std::min(free, std::max(curve.extremumSlip, 1e-6f));
+  float force;
+  if (residual(gripLimit) >= 0) {
+    float lo = 0, hi = gripLimit;
+    for (int i = 0; i < 14; ++i) {
+      float mid = 0.5f * (lo + hi);
+      (residual(mid) < 0 ? lo : hi) = mid;
+    }
+    force = (free - 0.5f * (lo + hi)) / compliance;
+  } else {
+    force = std::min(curve.Evaluate(free) * load, free / compliance);
+  }
+  return Sign(freeSlip) * force;
+}
+
 // Brake and rolling resistance act like dry friction on the spin: they stop it, never reverse it.
 float ApplyStoppingTorque(float omega, float torque, float inertia, float h) {
   float change = torque * h / inertia;
@@ -81,7 +105,9 @@ void WheelCollider::ConfigureVehicleSubsteps(float speedThreshold, int stepsBelo
     w.substepsAbove_ = std::max(stepsAbove, 1);
   };
   apply(*this);
-  if (!world_ || !body_) return;
+  if (!world_) return;
+  world_->Flush();  // wheels added with this one may not know their body yet
+  if (!body_) return;
   for (WheelCollider* w : world_->wheels_) {
     if (w->body_ == body_) apply(*w);
   }
@@ -157,31 +183,31 @@ void WheelCollider::BeforeStep(PhysicsWorld& world, float dt) {
   fwd = glm::normalize(fwd);
   Vec3 side = glm::normalize(glm::cross(n, fwd));
 
-  // Sub-stepped tyre: the wheel's spin and the contact's own share of the body's motion advance
-  // together; each force is capped so that it cannot overshoot the slip it is removing.
+  // Sub-stepped tyre. Each sub-step lets the motor act on the spin, then finds the tyre forces
+  // for that slip; the contact's share of the body moves with them, so slips close as they would
+  // on the whole car.
   const int steps = std::max(substepsFor(glm::length(FromBt(rb->getLinearVelocity()))), 1);
   const float h = dt / float(steps);
   const float inertia = Inertia();
   const float share = std::max(body_->mass() / float(std::max(wheelsOnBody_, 1)), 1e-3f);
-  const float peak = std::max(forwardFriction_.extremumValue, forwardFriction_.asymptoteValue) *
-                     std::abs(forwardFriction_.stiffness);
-  const float peakSide = std::max(sidewaysFriction_.extremumValue, sidewaysFriction_.asymptoteValue) *
-                         std::abs(sidewaysFriction_.stiffness);
+  const float longCompliance = h * (radius * radius / inertia + 1.0f / share);
+  const float latCompliance = h / share;
+  const float peakLong = std::max(forwardFriction_.extremumValue, forwardFriction_.asymptoteValue) *
+                         std::abs(forwardFriction_.stiffness) * load;
+  const float peakLat = std::max(sidewaysFriction_.extremumValue, sidewaysFriction_.asymptoteValue) *
+                        std::abs(sidewaysFriction_.stiffness) * load;
   float vLong = glm::dot(vRel, fwd);
   float vLat = glm::dot(vRel, side);
   float impulseLong = 0, impulseLat = 0;
   float slipLong = 0;
   for (int i = 0; i < steps; ++i) {
     slipLong = angularVelocity_ * radius - vLong;
-    float fx = Sign(slipLong) * forwardFriction_.Evaluate(slipLong) * load;
-    float fxCap = std::abs(slipLong) / (h * (radius * radius / inertia + 1.0f / share));
-    fx = std::clamp(fx, -fxCap, fxCap);
-    float fy = -Sign(vLat) * sidewaysFriction_.Evaluate(vLat) * load;
-    float fyCap = std::abs(vLat) * share / h;
-    fy = std::clamp(fy, -fyCap, fyCap);
+    float spun = angularVelocity_ + (motorTorque_ - wheelDampingRate * angularVelocity_) * h / inertia;
+    float fx = TyreForce(forwardFriction_, load, spun * radius - vLong, longCompliance);
+    float fy = -TyreForce(sidewaysFriction_, load, vLat, latCompliance);
     // Friction ellipse: both directions together cannot exceed the tyre's grip.
-    if (peak > 0 && peakSide > 0 && load > 0) {
-      float ex = fx / (peak * load), ey = fy / (peakSide * load);
+    if (peakLong > 0 && peakLat > 0) {
+      float ex = fx / peakLong, ey = fy / peakLat;
       float e = ex * ex + ey * ey;
       if (e > 1) {
         float k = 1.0f / std::sqrt(e);
@@ -189,7 +215,7 @@ void WheelCollider::BeforeStep(PhysicsWorld& world, float dt) {
         fy *= k;
       }
     }
-    angularVelocity_ += (motorTorque_ - fx * radius - wheelDampingRate * angularVelocity_) * h / inertia;
+    angularVelocity_ = spun - fx * radius * h / inertia;
     angularVelocity_ = ApplyStoppingTorque(angularVelocity_, brakeTorque_, inertia, h);
     vLong += fx * h / share;
     vLat += fy * h / share;

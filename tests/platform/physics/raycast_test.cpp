@@ -107,6 +107,24 @@ TEST_F(RaycastTest, RaycastAllSortedAndSphereCast) {
   EXPECT_NEAR(hit.distance, 20 - 6.1f - 0.3f, 0.02f);
 }
 
+TEST_F(RaycastTest, LongSlabsAndSpheresAreHitExactly) {
+  // A road slab far longer than the ray: approximate convex casts miss or tilt the normal here.
+  Ground(0, {400, 1, 4000});
+  GameObject* ball = engine.scene().CreateObject("Ball");
+  ball->transform().SetPosition({30, 2, 900});
+  ball->AddComponent<SphereCollider>()->radius = 1;
+  RaycastHit hit;
+  for (float z : {-1500.0f, 0.0f, 700.0f, 1990.0f}) {
+    ASSERT_TRUE(world.Raycast({5, 0.3f, z}, {0, -1, 0}, hit, 0.65f)) << z;
+    EXPECT_NEAR(hit.distance, 0.3f, 1e-4f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-6f);
+  }
+  ASSERT_TRUE(world.Raycast({30, 10, 900.5f}, {0, -1, 0}, hit, 20));
+  EXPECT_EQ(hit.gameObject(), ball);
+  EXPECT_NEAR(hit.point.y, 2 + std::sqrt(1 - 0.25f), 1e-4f);
+  EXPECT_NEAR(hit.normal.z, 0.5f, 1e-4f);
+}
+
 TEST_F(RaycastTest, BadRayIsIgnoredWithMessage) {
   Ground(0);
   RaycastHit hit;
