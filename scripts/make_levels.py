@@ -6,6 +6,21 @@ piece begins, on the driving surface (y = 0), and the road runs along +z. A "Con
 marks where the next piece begins (position and heading). Levels chain pieces connector to
 connector, so the generator keeps each piece's connector here and places the next piece on it.
 
+Conventions the game code relies on:
+- A piece's root carries the Road component and its road colliders (layer "Road"), so the
+  driver's ground ray finds the Road on the object it hits. Children: "Surface" (drawing),
+  "Connector", optional "FakeConnector" (where a continued car stands), "WayPoints" with
+  "WayPoint_NN" markers (WayPoint component) along the centre line, half a unit above the
+  surface, "CameraTarget" trigger volumes (tag "CameraTarget", layer "Trigger"), and on
+  obstacle pieces an "ObstacleCont" whose children are the obstacles.
+- A level's root has the Level component; its child "Roads" carries the WaypointCircuit
+  (open, points given by the level: every WayPoint under it in hierarchy order) and holds the
+  pieces "Road_NN" in driving order. The last piece is "EndRoadSlot", an empty marker where
+  level creation puts the end road ("pieces/EndRoad_00") on the finish piece's connector.
+- The finish piece carries "LevelCompleteBox" (tag of the same name, trigger, facing back
+  down the road). Optional "Water" (LevelWater, layer "Water") lies 1.6 below the road.
+- Trigger volumes are on layer "Trigger"; the car is on "Vehicle".
+
 Run from anywhere:  python3 scripts/make_levels.py
 """
 import json
@@ -363,6 +378,9 @@ def level_node(name, seq, with_water, rng):
         "components": [{"type": "WaypointCircuit", "closed": False, "pointsFromChildren": False}],
         "children": children,
     }]
+    # The end road joins at the last connector and runs straight on (the level ends facing +z).
+    assert abs(yaw) < 1e-6, "%s ends facing %s degrees" % (name, yaw)
+    max_z = max(max_z, z + END_ROAD_LENGTH)
     if with_water:
         margin = 40.0
         level_children.append({

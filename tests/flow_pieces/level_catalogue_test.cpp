@@ -1,5 +1,6 @@
 // Every level of the catalogue, built headless: it loads cleanly, its pieces chain connector to
 // connector, it has a finish, and its waypoint route is continuous and runs over the road.
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@
 #include "flow/pieces/level.h"
 #include "flow/pieces/level_complete_box.h"
 #include "flow/pieces/level_complete_check.h"
+#include "flow/pieces/level_water.h"
 #include "pieces_fixture.h"
 #include "platform/services/waypoint_circuit.h"
 
@@ -143,6 +145,35 @@ TEST_P(LevelTemplate, RouteIsContinuousAndOnTheRoad) {
   // The route starts behind the car's start point and runs down the road from there.
   EXPECT_LT(circuit->WorldPoint(0).z, 0.0f);
   EXPECT_LT(circuit->Nearest(Vec3(0, 0.5f, 0)).offset, 0.5f);
+}
+
+// Water, where a level has it, lies under every stretch of its road, so any fall splashes.
+TEST_P(LevelTemplate, WaterLiesUnderTheWholeRoad) {
+  Level* level = Build();
+  ASSERT_NE(level, nullptr);
+  level->AddEndRoad();
+  Frames(1);
+  std::vector<LevelWater*> waters;
+  level->gameObject()->GetComponentsInChildren<LevelWater>(waters);
+  if (waters.empty()) {
+    EXPECT_EQ(LevelRegistry::I().CurrentLevelWater.get(), nullptr);
+    return;
+  }
+  ASSERT_EQ(waters.size(), 1u);
+  EXPECT_EQ(LevelRegistry::I().CurrentLevelWater.get(), waters[0]);
+  const plat::Transform& water = waters[0]->transform();
+  EXPECT_EQ(waters[0]->gameObject()->layer(), plat::Layers::NameToLayer("Water"));
+  plat::WaypointCircuit* circuit = level->Circuit();
+  ASSERT_NE(circuit, nullptr);
+  for (int i = 0; i < circuit->pointCount(); ++i) {
+    const Vec3 local = water.InverseTransformPoint(circuit->WorldPoint(i));
+    // The water is a unit box scaled to the level; inside it means within half a unit.
+    EXPECT_LT(std::abs(local.x), 0.5f) << "waypoint " << i;
+    EXPECT_LT(std::abs(local.z), 0.5f) << "waypoint " << i;
+    EXPECT_LT(water.position().y, circuit->WorldPoint(i).y - 1.5f);
+  }
+  // Deep enough that a car falling in is already below the height at which a fall fails.
+  EXPECT_LT(water.position().y, -1.0f);
 }
 
 TEST_P(LevelTemplate, EndRoadJoinsAtTheFinishAndExtendsTheRoute) {
