@@ -1,8 +1,11 @@
 // What scripts and state dumps see of the game flow: the level conditions, the shown screens and
 // the level in play.
+#include "flow/m_game.h"
 #include "flow/m_level.h"
 #include "flow/m_menu.h"
 #include "flow/pieces/level.h"
+#include "platform/core/handlers.h"
+#include "platform/core/log.h"
 #include "platform/services/automation.h"
 
 namespace {
@@ -37,6 +40,18 @@ const bool kRegistered = [] {
     return m && m->CurrentLevel && !m->IsWorkingCreateLevel;
   });
   Automation::SetCondition("screen", ScreenShown);
+
+  // Test aid: the car touched road piece N of the current level (what the driving input reports
+  // while the car is on the road).
+  plat::HandlerRegistry::Register("Debug.TouchRoad", [](const plat::HandlerCall& c) {
+    Level* l = PlayedLevel();
+    int index = c.IntArg(0, -1);
+    if (!l || index < 0 || index >= int(l->Roads.size())) {
+      plat::Log::Warning("Debug.TouchRoad: no road " + std::to_string(index));
+      return;
+    }
+    M_Game::CurrentHitRoad = l->Roads[index];
+  });
   // The wheel of fortune does not exist yet, so none is ever open.
   Automation::SetCondition("wheel_closed", [](std::string_view) { return true; });
 
@@ -51,10 +66,17 @@ const bool kRegistered = [] {
     M_Level* m = M_Level::I();
     Level* l = PlayedLevel();
     if (!m || !l) return nullptr;
-    return {{"name", l->gameObject()->name()},
-            {"template", m->CurrentLevelTemplate},
-            {"complete", l->IsLevelComplete},
-            {"fail", l->IsLevelFail}};
+    nlohmann::json level = {{"name", l->gameObject()->name()},
+                            {"template", m->CurrentLevelTemplate},
+                            {"complete", l->IsLevelComplete},
+                            {"fail", l->IsLevelFail},
+                            {"start_road", m->StartRoadIndex}};
+    if (plat::GameObject* car = m->CurrentCar.get()) {
+      plat::Vec3 p = car->transform().position();
+      level["car"] = car->name();
+      level["car_position"] = {p.x, p.y, p.z};
+    }
+    return level;
   });
   return true;
 }();

@@ -292,6 +292,7 @@ bool M_Level::InstantiateLevelAndCar() {
 
   M_Game* game = M_Game::I();
   int continueIndex = game ? game->ContinueSelectedRoadIndex : -1;
+  StartRoadIndex = -1;
   if (continueIndex == -1) {
     PlaceAtStart(car);
   } else {
@@ -323,6 +324,7 @@ void M_Level::PlaceAtContinue(plat::GameObject* car, int roadIndex) {
   CollectCameraTargets(piece, targets);
   for (int i = int(targets.size()) - 1; i >= 0; --i) scene->Destroy(targets[i]);
 
+  StartRoadIndex = CurrentLevel->RoadIndexOf(piece);
   car->transform().SetPosition(road->PlacementPosition(0.25f));
   car->transform().SetRotation(plat::math::LookRotation(piece->transform().forward()));
 

@@ -57,6 +57,8 @@ class M_Level : public plat::Component, public ManagerSlot<M_Level> {
   std::shared_ptr<plat::LoadRequest> CarLoadRequest;
   // Resource path of the level template in play.
   std::string CurrentLevelTemplate;
+  // The road piece the car was placed on by the last creation; -1 for the start.
+  int StartRoadIndex = -1;
 
   static inline CarStages carStages;
 
