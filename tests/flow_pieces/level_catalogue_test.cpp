@@ -245,3 +245,37 @@ TEST_F(PiecesTest, CarStandsOnTheFirstPiece) {
 }
 
 }  // namespace
+
+namespace {
+
+struct RampCase {
+  const char* piece;
+  float lowZ, highZ;  // along the piece, just inside the kicker's two ends
+  float minRise;
+};
+
+class RampPiece : public PiecesTest, public ::testing::WithParamInterface<RampCase> {};
+
+// The kicker rises in the driving direction: low where the car meets it, high where it leaves.
+TEST_P(RampPiece, RisesAlongTheRoad) {
+  const RampCase c = GetParam();
+  plat::GameObject* piece = Load(c.piece);
+  ASSERT_NE(piece, nullptr);
+  Frames(1);
+  const int road = plat::Layers::GetMask("Road");
+  plat::RaycastHit low, high;
+  ASSERT_TRUE(plat::Physics::Raycast(Vec3(0, 10, c.lowZ), Vec3(0, -1, 0), low, 20, road, plat::QueryTriggers::Ignore));
+  ASSERT_TRUE(plat::Physics::Raycast(Vec3(0, 10, c.highZ), Vec3(0, -1, 0), high, 20, road, plat::QueryTriggers::Ignore));
+  EXPECT_LT(low.point.y, 0.3f);
+  EXPECT_GT(high.point.y - low.point.y, c.minRise);
+  // Past the kicker the car lands back on the flat road.
+  plat::RaycastHit after;
+  ASSERT_TRUE(plat::Physics::Raycast(Vec3(0, 10, c.highZ + 3), Vec3(0, -1, 0), after, 20, road, plat::QueryTriggers::Ignore));
+  EXPECT_NEAR(after.point.y, 0.0f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, RampPiece,
+                         ::testing::Values(RampCase{"pieces/Ramp_24", 6.3f, 11.6f, 1.0f},
+                                           RampCase{"pieces/EndRoad_00", 12.3f, 23.3f, 2.5f}));
+
+}  // namespace
