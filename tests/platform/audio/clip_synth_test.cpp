@@ -51,7 +51,8 @@ TEST(ClipSynthTest, LoopsWrapWithoutAClick) {
   for (const synth::ClipRecipe& r : synth::Recipes()) {
     if (!r.loop) continue;
     SCOPED_TRACE(r.name);
-    const std::vector<float>& s = synth::Synthesise(r.name)->samples();
+    AudioClipPtr clip = synth::Synthesise(r.name);  // keep the clip alive while reading its samples
+    const std::vector<float>& s = clip->samples();
     EXPECT_LE(std::abs(s.front() - s.back()), MaxStep(s) * 1.01f);
   }
 }
