@@ -1,0 +1,66 @@
+// The physics step of a driving car allocates nothing once warmed up.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include <LinearMath/btAlignedAllocator.h>
+
+#include "car_fixture.h"
+
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+
+// Bullet allocates through its own hook, not operator new.
+void* CountingMalloc(size_t size) {
+  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size);
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace plat::testing {
+namespace {
+
+class Bumper : public Component {
+  PLAT_COMPONENT(Bumper)
+ public:
+  int stays = 0;
+  void OnCollisionStay(const Collision&) override { ++stays; }
+};
+
+TEST_F(CarTest, DrivingStepAllocatesNothing) {
+  btAlignedAllocSetCustom(CountingMalloc, std::free);
+  // The counter itself works.
+  g_counting = true;
+  int* volatile probe = new int(1);  // volatile: the pair may not be optimised away
+  delete probe;
+  btAlignedFree(btAlignedAlloc(16, 16));
+  g_counting = false;
+  ASSERT_EQ(g_allocations.load(), 2);
+  BuildCar();
+  // Something resting on the road as well, so contacts are gathered and reported every step.
+  GameObject* crate = Box("Crate", {5, 0.5f, 0}, 50);
+  auto* bumper = crate->AddComponent<Bumper>();
+  Steps(60);
+  Motor(600);
+  Steer(10);
+  Steps(60);
+  g_allocations = 0;
+  g_counting = true;
+  for (int i = 0; i < 100; ++i) world.PhysicsStep(0.02f);
+  g_counting = false;
+  EXPECT_EQ(g_allocations.load(), 0);
+  EXPECT_GT(bumper->stays, 100);
+  EXPECT_GT(speed(), 2.0f);
+}
+
+}  // namespace
+}  // namespace plat::testing
