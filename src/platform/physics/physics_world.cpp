@@ -140,6 +140,7 @@ void PhysicsWorld::RefilterPairs() {
     if (rb) {
       world_->removeRigidBody(rb);
       world_->addRigidBody(rb, group, mask);
+      if (Rigidbody* b = ResolveBody(rb)) b->ApplyFlags();  // adding resets gravity
     } else {
       world_->removeCollisionObject(o);
       world_->addCollisionObject(o, group, mask);

@@ -236,6 +236,10 @@ Vec3 Rigidbody::GetRelativePointVelocity(const Vec3& localPoint) const {
   return GetPointVelocity(position() + rotation() * localPoint);
 }
 
+void Rigidbody::Refresh() {
+  if (body_) world_->BodyChanged(this);
+}
+
 void Rigidbody::Sleep() {
   if (!body_ || isKinematic_) return;
   body_->setLinearVelocity(btVector3(0, 0, 0));

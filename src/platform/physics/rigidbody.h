@@ -70,6 +70,9 @@ class Rigidbody : public Component {
   Vec3 GetPointVelocity(const Vec3& worldPoint) const;
   Vec3 GetRelativePointVelocity(const Vec3& localPoint) const;
 
+  // Rebuilds the shape and re-reads the layer (after moving colliders or changing the layer).
+  void Refresh();
+
   void Sleep();
   void WakeUp();
   bool IsSleeping() const;

@@ -125,6 +125,17 @@ TEST_F(RaycastTest, LongSlabsAndSpheresAreHitExactly) {
   EXPECT_NEAR(hit.normal.z, 0.5f, 1e-4f);
 }
 
+TEST_F(RaycastTest, SphereCastOnALongSlab) {
+  Ground(0, {400, 1, 4000});
+  RaycastHit hit;
+  for (float z : {-1500.0f, 0.0f, 1900.0f}) {
+    ASSERT_TRUE(world.SphereCast({3, 5, z}, 0.5f, {0, -1, 0}, hit, 10)) << z;
+    EXPECT_NEAR(hit.distance, 4.5f, 0.01f) << z;
+    EXPECT_NEAR(hit.point.y, 0.0f, 0.01f) << z;
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f) << z;
+  }
+}
+
 TEST_F(RaycastTest, BadRayIsIgnoredWithMessage) {
   Ground(0);
   RaycastHit hit;

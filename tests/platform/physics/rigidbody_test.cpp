@@ -197,3 +197,54 @@ TEST_F(RigidbodyTest, BodyAddedAtRunTimeTakesChildCollidersFromParentBody) {
 
 }  // namespace
 }  // namespace plat::testing
+
+namespace plat::testing {
+namespace {
+
+TEST_F(RigidbodyTest, KinematicBodyReleasedFallsWithItsNewVelocity) {
+  GameObject* ball = Ball("Ball", {0, 10, 0});
+  Rigidbody* rb = ball->GetComponent<Rigidbody>();
+  rb->SetKinematic(true);
+  Steps(20);
+  EXPECT_NEAR(ball->transform().position().y, 10.0f, 1e-5f);  // kinematic: gravity does nothing
+  rb->SetKinematic(false);
+  rb->SetVelocity({0, -3, 0});
+  Steps(1);
+  EXPECT_NEAR(rb->velocity().y, -3 - 9.81f * 0.02f, 0.01f);
+  Steps(10);
+  EXPECT_NEAR(ball->transform().position().y, 10 - (0.22f * 3 + 0.5f * 9.81f * 0.22f * 0.22f), 0.05f);
+}
+
+TEST_F(RigidbodyTest, BodyWithoutGravityKeepsItThroughMatrixChanges) {
+  GameObject* ball = Ball("Ball", {0, 10, 0});
+  Rigidbody* rb = ball->GetComponent<Rigidbody>();
+  rb->SetUseGravity(false);
+  Steps(1);
+  world.IgnoreLayerCollision(3, 4);  // re-filters every pair
+  Steps(10);
+  EXPECT_NEAR(ball->transform().position().y, 10.0f, 1e-4f);
+}
+
+TEST(PhysicsWorldLifetimeTest, EngineGoingFirstLeavesTheWorldUsable) {
+  Time::Reset();
+  PhysicsWorld world;
+  {
+    Engine engine;
+    GameObject* box = engine.scene().CreateObject("Box");
+    box->AddComponent<BoxCollider>();
+    box->AddComponent<Rigidbody>();
+    GameObject* ground = engine.scene().CreateObject("Ground");
+    ground->transform().SetPosition({0, -2, 0});
+    ground->AddComponent<BoxCollider>()->size = {10, 1, 10};
+    world.PhysicsStep(0.02f);
+    RaycastHit hit;
+    EXPECT_TRUE(world.Raycast({0, 5, 0}, {0, -1, 0}, hit, 10));
+  }
+  world.PhysicsStep(0.02f);
+  RaycastHit hit;
+  EXPECT_FALSE(world.Raycast({0, 5, 0}, {0, -1, 0}, hit, 10));
+  EXPECT_TRUE(world.bodies().empty());
+}
+
+}  // namespace
+}  // namespace plat::testing
