@@ -57,6 +57,7 @@ class Collider : public Component {
   bool shapeDirty_ = true;
   bool placed_ = false;        // has its place in the world (or was skipped with a message)
   bool onDynamicBody_ = false; // moving shapes must be convex
+  bool badPoseLogged_ = false;
   Vec3 lastPosition_{0};
   Quat lastRotation_{1, 0, 0, 0};
 };

@@ -27,8 +27,9 @@ int Depth(const GameObject* o) {
 }
 
 bool SamePose(const Vec3& p1, const Quat& q1, const Vec3& p2, const Quat& q2) {
+  // Written so that NaN counts as a change.
   Vec3 d = p1 - p2;
-  if (glm::dot(d, d) > 1e-10f) return false;
+  if (!(glm::dot(d, d) <= 1e-10f)) return false;
   return std::abs(glm::dot(q1, q2)) > 1.0f - 1e-7f;
 }
 
@@ -484,6 +485,11 @@ void PhysicsWorld::SyncFromTransforms(float dt) {
     Vec3 pos = b->transform().position();
     Quat rot = b->transform().rotation();
     bool moved = !SamePose(pos, rot, b->syncedPosition_, b->syncedRotation_);
+    if (moved && (!IsFinite(pos) || !IsFinite(rot))) {
+      Log::Error(b->name(), "Rigidbody refused a non-finite transform; keeping its last pose");
+      b->transform().SetPositionAndRotation(b->syncedPosition_, b->syncedRotation_);
+      moved = false;
+    }
     if (b->isKinematic_) {
       if (moved && !b->hasKinematicTarget_) {
         // Game code moved a kinematic body's object: move the body there, pushing on the way.
@@ -517,6 +523,12 @@ void PhysicsWorld::SyncFromTransforms(float dt) {
     Vec3 pos = c->transform().position();
     Quat rot = c->transform().rotation();
     if (SamePose(pos, rot, c->lastPosition_, c->lastRotation_)) continue;
+    if (!IsFinite(pos) || !IsFinite(rot)) {
+      if (!c->badPoseLogged_) Log::Error(c->name(), "Collider has a non-finite transform; it stays where it was");
+      c->badPoseLogged_ = true;
+      continue;
+    }
+    c->badPoseLogged_ = false;
     c->lastPosition_ = pos;
     c->lastRotation_ = rot;
     o->setWorldTransform(ToBt(c->transform().TransformPoint(c->localCenter()), rot));

@@ -122,6 +122,20 @@ TEST_F(ColliderTest, DisabledColliderAndTriggerFlagChanges) {
   EXPECT_TRUE(world.Raycast({20, 5, 0}, {0, -1, 0}, hit, 10));
 }
 
+TEST_F(ColliderTest, StaticColliderWithNonFiniteTransformStaysPut) {
+  GameObject* wall = engine.scene().CreateObject("Wall");
+  wall->AddComponent<BoxCollider>();
+  Steps(1);
+  wall->transform().SetPosition({NAN, 0, 0});
+  Steps(3);
+  EXPECT_TRUE(LogHas("[Wall] Collider has a non-finite transform"));
+  RaycastHit hit;
+  EXPECT_TRUE(world.Raycast({0, 5, 0}, {0, -1, 0}, hit, 10));
+  wall->transform().SetPosition({20, 0, 0});
+  Steps(1);
+  EXPECT_TRUE(world.Raycast({20, 5, 0}, {0, -1, 0}, hit, 10));
+}
+
 TEST_F(ColliderTest, InactiveObjectLeavesTheWorld) {
   GameObject* wall = engine.scene().CreateObject("Wall");
   wall->AddComponent<BoxCollider>();

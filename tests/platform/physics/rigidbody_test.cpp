@@ -116,6 +116,17 @@ TEST_F(RigidbodyTest, NonFiniteInputIsRefusedAndLogged) {
   EXPECT_NEAR(p.y, 2.0f, 1e-4f);
 }
 
+TEST_F(RigidbodyTest, NonFiniteTransformFromGameCodeIsUndone) {
+  world.SetGravity({0, 0, 0});
+  GameObject* ball = Ball("Ball", {1, 2, 3});
+  Steps(1);
+  ball->transform().SetPosition({NAN, 0, 0});
+  Steps(1);
+  EXPECT_TRUE(LogHas("[Ball] Rigidbody refused a non-finite transform"));
+  EXPECT_NEAR(glm::length(ball->transform().position() - Vec3(1, 2, 3)), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::length(ball->GetComponent<Rigidbody>()->position() - Vec3(1, 2, 3)), 0.0f, 1e-4f);
+}
+
 TEST_F(RigidbodyTest, GameCodeMovingTheObjectTeleportsTheBody) {
   Ground();
   GameObject* box = Box("Box", {0, 0.5f, 0});
