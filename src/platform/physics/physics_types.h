@@ -20,8 +20,9 @@ enum class ForceMode {
   VelocityChange,  // instant, ignores mass
 };
 
-// How the visible transform is smoothed between physics steps. Stored for the game; the
-// transform currently shows the pose of the last step whatever the setting.
+// How the visible transform is smoothed between physics steps (after the updates, for the
+// after-updates and rendering): None shows the last step's pose, Interpolate blends the last two
+// (one step behind), Extrapolate runs ahead on the velocity.
 enum class RigidbodyInterpolation { None, Interpolate, Extrapolate };
 
 // Whether a query sees trigger colliders.

@@ -77,6 +77,8 @@ class PhysicsWorld : public EngineSystem {
 
   // One world step of this length (the engine calls it after the components' physics steps).
   void PhysicsStep(float stepSeconds) override;
+  // Shows interpolated or extrapolated poses of the bodies that ask for it until the next step.
+  void AfterTimedSequences(float dt, float unscaledDt) override;
   // Places pending registrations now (queries and steps do it themselves).
   void Flush();
 
@@ -116,6 +118,7 @@ class PhysicsWorld : public EngineSystem {
   Rigidbody* FindBody(GameObject* object) const;
   void SyncFromTransforms(float dt);
   void SyncToTransforms();
+  void RestoreSimulatedPoses();
   void RefilterPairs();
 
   Engine* engine_ = nullptr;

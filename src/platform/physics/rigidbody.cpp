@@ -147,7 +147,8 @@ void Rigidbody::SetPosition(const Vec3& p) {
   hasKinematicTarget_ = false;
   body_->activate(true);
   transform().SetPosition(p);
-  syncedPosition_ = transform().position();
+  syncedPosition_ = simulatedPosition_ = previousPosition_ = transform().position();
+  showingSmoothedPose_ = false;
 }
 
 void Rigidbody::SetRotation(const Quat& q) {
@@ -161,7 +162,8 @@ void Rigidbody::SetRotation(const Quat& q) {
   hasKinematicTarget_ = false;
   body_->activate(true);
   transform().SetRotation(r);
-  syncedRotation_ = transform().rotation();
+  syncedRotation_ = simulatedRotation_ = previousRotation_ = transform().rotation();
+  showingSmoothedPose_ = false;
 }
 
 void Rigidbody::MovePosition(const Vec3& p) {

@@ -124,6 +124,10 @@ class Rigidbody : public Component {
   // The pose last written to (or read from) the transform, to notice game code moving it.
   Vec3 syncedPosition_{0};
   Quat syncedRotation_{1, 0, 0, 0};
+  // The object's pose after the last two steps, for smoothing, and whether a smoothed pose shows.
+  Vec3 simulatedPosition_{0}, previousPosition_{0};
+  Quat simulatedRotation_{1, 0, 0, 0}, previousRotation_{1, 0, 0, 0};
+  bool showingSmoothedPose_ = false;
   // State before the step, for relative velocities of contacts and the refusal fallback.
   Vec3 preStepVelocity_{0};
   Vec3 preStepAngularVelocity_{0};

@@ -259,3 +259,34 @@ TEST(PhysicsWorldLifetimeTest, EngineGoingFirstLeavesTheWorldUsable) {
 
 }  // namespace
 }  // namespace plat::testing
+
+namespace plat::testing {
+namespace {
+
+struct InterpolationCase {
+  RigidbodyInterpolation mode;
+  float expectedX;  // after 0.05 s of frames at 10 units/s: 2 steps run, 0.01 s waiting
+};
+
+class InterpolationTest : public PhysicsTest, public ::testing::WithParamInterface<InterpolationCase> {};
+
+TEST_P(InterpolationTest, SmoothedPoseShowsBetweenStepsAndStepsUseTheSimulatedOne) {
+  world.SetGravity({0, 0, 0});
+  GameObject* ball = Ball("Ball", {0, 0, 0});
+  Rigidbody* rb = ball->GetComponent<Rigidbody>();
+  rb->SetInterpolation(GetParam().mode);
+  rb->SetVelocity({10, 0, 0});
+  for (int i = 0; i < 5; ++i) engine.Frame(0.01f);  // steps at 0.02 and 0.04
+  EXPECT_NEAR(ball->transform().position().x, GetParam().expectedX, 1e-3f);
+  EXPECT_NEAR(rb->position().x, 0.4f, 1e-3f);
+  engine.Frame(0.01f);  // the third step starts from the simulated pose
+  EXPECT_NEAR(rb->position().x, 0.6f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, InterpolationTest,
+                         ::testing::Values(InterpolationCase{RigidbodyInterpolation::None, 0.4f},
+                                           InterpolationCase{RigidbodyInterpolation::Interpolate, 0.3f},
+                                           InterpolationCase{RigidbodyInterpolation::Extrapolate, 0.5f}));
+
+}  // namespace
+}  // namespace plat::testing
