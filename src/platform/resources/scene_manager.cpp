@@ -27,6 +27,18 @@ void SceneManager::SetScenes(std::vector<SceneEntry> scenes) { S().scenes = std:
 int SceneManager::sceneCount() { return int(S().scenes.size()); }
 int SceneManager::activeSceneIndex() { return S().active; }
 
+int SceneManager::SceneIndexByName(std::string_view name) {
+  if (name.empty()) return -1;
+  const auto& scenes = S().scenes;
+  for (int i = 0; i < int(scenes.size()); ++i) {
+    std::string_view path = scenes[i].templatePath;
+    size_t slash = path.rfind('/');
+    std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (path == name || last == name) return i;
+  }
+  return -1;
+}
+
 void SceneManager::Reset() { S() = SceneState{}; }
 
 bool SceneManager::ActivateNow(int index, TemplatePtr t) {

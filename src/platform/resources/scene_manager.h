@@ -35,6 +35,9 @@ class SceneManager {
   static void SetScenes(std::vector<SceneEntry> scenes);
   static int sceneCount();
   static int activeSceneIndex();
+  // The index of the scene whose template is named `name` (its path, or the path's last part:
+  // "Game" for "scenes/Game"); -1 when there is none.
+  static int SceneIndexByName(std::string_view name);
 
   static std::shared_ptr<SceneLoad> LoadSceneAsync(int index);
   // Switches at the start of the next frame.
