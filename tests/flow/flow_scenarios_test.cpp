@@ -168,3 +168,18 @@ TEST_F(FlowScenario, PointingHandGoesOnPointerDownOnly) {
   EXPECT_EQ(Dump("a.json")["screens"], Json::array({4, 6, 14, 13}));
   EXPECT_EQ(Dump("b.json")["screens"], Json::array({4, 6, 14, 13}));
 }
+
+TEST_F(FlowScenario, TheLevelsOfATypeArePlayedInOrderAndWrapAround) {
+  // Car 0 has five levels; seven completed with it gives entry 2.
+  auto r = Run({{{"set_prefs", {{"LevelTeypeNumber_0", 7}, {"CurrentlevelType", 0}}}}, Until("level_ready"),
+                DumpStep("d.json")});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(Dump("d.json")["level"]["template"], "levels/Car_00_Level_2");
+}
+
+TEST_F(FlowScenario, ACreationWhileOneRunsIsIgnored) {
+  auto r = Run({Until("level_ready"), Call("M_Game.GameStart"), Call("M_Level.CreateLevel"), Wait(0.02),
+                Call("M_Game.GameStart"), Until("level_ready"), Wait(0.5), DumpStep("d.json")});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(Events(Dump("d.json"), "Start").size(), 2u);
+}
