@@ -12,6 +12,8 @@ class ParticleSystem;
 }
 
 struct EngineConfig {
+  // Starts with the stock torque curve, so a template may leave it out.
+  EngineConfig();
   float MaxMotorTorque = 150;
   // x = engine rpm / 1000, y = torque factor.
   plat::math::Curve MotorTorqueFromRpmCurve;
@@ -31,6 +33,8 @@ struct EngineConfig {
 };
 
 struct SteerConfig {
+  // Starts with the stock curves, so a template may leave them out.
+  SteerConfig();
   float MaxSteerAngle = 25;
   bool EnableSteerLimit = true;
   // x = CurrentSpeed.

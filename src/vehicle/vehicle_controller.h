@@ -47,7 +47,7 @@ class VehicleController : public plat::Component {
   float VelocityAngle() const { return VelocityAngle_; }
   float LastCheckVisibleTime() const { return LastCheckVisibleTime_; }
 
-  // Speed in km/h or mph, as the balance settings choose.
+  // Speed in km/h or mph, as the balance settings choose (km/h without settings).
   float SpeedInHour() const;
   float SpeedInHour(MeasurementSystem system) const;
   // 0 below 1 unit/s, +1 moving forwards, -1 moving backwards (or sideways).
@@ -59,9 +59,6 @@ class VehicleController : public plat::Component {
 
   // Puts a toppled or stuck vehicle back on its wheels where it is, 2 units higher.
   virtual void ResetVehicle();
-
-  // The measurement system SpeedInHour() uses; the balance settings set it when they load.
-  static inline MeasurementSystem MeasurementSystemInUse = MeasurementSystem::KM;
 
   // The unsigned angle between v and f in degrees, signed positive when v points to the
   // right-hand side of f (about world up); 0 for a zero vector.

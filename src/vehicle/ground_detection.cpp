@@ -1,0 +1,62 @@
+#include "vehicle/ground_detection.h"
+
+#include "platform/core/log.h"
+#include "platform/resources/resources.h"
+#include "vehicle/game_settings.h"
+
+PLAT_REGISTER_COMPONENT(GroundDetection);
+
+namespace {
+
+GroundDetection* CreateFromTemplate() {
+  const ResourcesSettings* settings = B::ResourcesSettings();
+  if (!settings || settings->DefaultGroundDetection.empty()) return nullptr;
+  plat::TemplatePtr asset = plat::Resources::Load(settings->DefaultGroundDetection);
+  if (!asset) return nullptr;
+  plat::GameObject* object = plat::Resources::Instantiate(*asset);
+  if (!object) return nullptr;
+  if (!GroundDetection::Instance()) {
+    // The template did not carry the component on its root: the object gets one.
+    object->AddComponent<GroundDetection>();
+  }
+  return GroundDetection::Instance();
+}
+
+}  // namespace
+
+const GroundConfigPtr& GroundDetection::GetDefaultGroundConfig() {
+  static const GroundConfigPtr kNone;
+  GroundDetection* instance = Instance();
+  if (!instance) {
+    plat::Log::Warning("Scene without GroundDetection");
+    instance = CreateFromTemplate();
+    if (!instance) {
+      plat::Log::Error("GroundDetection template missing; the surface stays as it is");
+      return kNone;
+    }
+    plat::Log::Info("GroundDetection has been created");
+  }
+  return instance->DefaultGroundConfig;
+}
+
+IGroundEntity* GroundDetection::GetGroundEntity(const plat::GameObject* go) {
+  GroundDetection* instance = Instance();
+  if (!instance) {
+    plat::Log::Error("Scene without GroundDetection");
+    return nullptr;
+  }
+  if (!go) return nullptr;
+  auto it = instance->GroundsDictionary.find(go);
+  if (it != instance->GroundsDictionary.end() && it->second.Object.get() == go) return it->second.Entity.get();
+  // A miss (or a new object where a destroyed one was): look the component up once.
+  auto* object = const_cast<plat::GameObject*>(go);
+  GroundEntry entry{plat::Ref<plat::GameObject>(object), plat::Ref<IGroundEntity>(object->GetComponent<IGroundEntity>())};
+  IGroundEntity* entity = entry.Entity.get();
+  instance->GroundsDictionary.insert_or_assign(go, std::move(entry));
+  return entity;
+}
+
+void GroundDetection::Fields(plat::FieldVisitor& f) {
+  Singleton<GroundDetection>::Fields(f);
+  f("DefaultGroundConfig", DefaultGroundConfig);
+}
