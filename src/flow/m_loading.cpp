@@ -13,6 +13,7 @@ namespace {
 const bool kBound = [] {
   BindManagerOperation<M_Loading>("On", &M_Loading::On);
   BindManagerOperation<M_Loading>("Off", &M_Loading::Off);
+  BindManagerOperation<M_Loading>("OffIE", &M_Loading::Off);
   BindManagerCall<M_Loading>("SetPercent", [](M_Loading& m, const plat::HandlerCall& c) { m.SetPercent(c.FloatArg(0)); });
   return true;
 }();
