@@ -113,6 +113,7 @@ class PhysicsWorld : public EngineSystem {
   void PlaceCollider(Collider* c);
   void DetachCollider(Collider* c);
   void ClearBodyShape(Rigidbody* b);
+  void WakeTouching(const btCollisionObject* object);
   void RebuildBody(Rigidbody* b);
   void CreateOwnObject(Collider* c);
   Rigidbody* FindBody(GameObject* object) const;

@@ -49,8 +49,21 @@ void PhysicsWorld::Flush() {
   }
 }
 
+// Whatever rests on an object that leaves the world must not sleep on in the air.
+void PhysicsWorld::WakeTouching(const btCollisionObject* object) {
+  const int n = dispatcher_->getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    const btCollisionObject* other = m->getBody0() == object ? m->getBody1()
+                                     : m->getBody1() == object ? m->getBody0()
+                                                               : nullptr;
+    if (other) const_cast<btCollisionObject*>(other)->activate(true);
+  }
+}
+
 void PhysicsWorld::DetachCollider(Collider* c) {
   if (c->ownObject_) {
+    WakeTouching(c->ownObject_.get());
     world_->removeCollisionObject(c->ownObject_.get());
     c->ownObject_.reset();
   }
@@ -61,6 +74,7 @@ void PhysicsWorld::DetachCollider(Collider* c) {
 void PhysicsWorld::ClearBodyShape(Rigidbody* b) {
   if (!b->body_) return;
   if (b->inWorld_) {
+    WakeTouching(b->body_.get());
     world_->removeRigidBody(b->body_.get());
     b->inWorld_ = false;
   }
@@ -142,7 +156,14 @@ void PhysicsWorld::RebuildBody(Rigidbody* b) {
     totalVolume += v;
     weighted += centre * v;
   }
+  const Vec3 oldCenter = b->centerOfMass_;
   if (!b->centerOfMassSet_) b->centerOfMass_ = totalVolume > 0 ? weighted / totalVolume : Vec3(0);
+  if (glm::length(b->centerOfMass_ - oldCenter) > 1e-6f) {
+    // Joints hold frames relative to the centre of mass: rebuild them on the new one.
+    for (HingeJoint* h : hinges_) {
+      if (h->body_ == b || h->connected_ == b) h->DestroyConstraint();
+    }
+  }
   const Vec3 com = b->centerOfMass_;
   Vec3 inertia(0);
   for (size_t i = 0; i < b->members_.size(); ++i) {

@@ -169,6 +169,16 @@ TEST_F(RigidbodyTest, SleepAndWake) {
   EXPECT_FALSE(rb->IsSleeping());
 }
 
+TEST_F(RigidbodyTest, SleepingBodyWakesWhenItsSupportGoes) {
+  GameObject* ground = Ground();
+  GameObject* box = Box("Box", {0, 0.5f, 0});
+  Steps(200);
+  ASSERT_TRUE(box->GetComponent<Rigidbody>()->IsSleeping());
+  ground->GetComponent<BoxCollider>()->SetEnabled(false);
+  Steps(25);
+  EXPECT_LT(box->transform().position().y, -0.5f);
+}
+
 TEST_F(RigidbodyTest, CentreOfMassFollowsCollidersUnlessSet) {
   GameObject* car = engine.scene().CreateObject("Car");
   GameObject* part = engine.scene().CreateObject("Part", car);
