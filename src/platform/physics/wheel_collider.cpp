@@ -50,6 +50,9 @@ float ApplyStoppingTorque(float omega, float torque, float inertia, float h) {
 }
 }  // namespace
 
+GameObject* WheelHit::gameObject() const { return collider ? collider->gameObject() : nullptr; }
+Rigidbody* WheelHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
+
 WheelCollider::WheelCollider() = default;
 
 WheelCollider::~WheelCollider() {

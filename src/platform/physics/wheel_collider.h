@@ -25,6 +25,8 @@ struct WheelHit {
   float forwardSlip = 0;   // tyre surface speed minus ground speed along the wheel (units/s)
   float sidewaysSlip = 0;  // ground speed across the wheel (units/s)
   Collider* collider = nullptr;
+  GameObject* gameObject() const;
+  Rigidbody* rigidbody() const;
 };
 
 class WheelCollider : public Component {

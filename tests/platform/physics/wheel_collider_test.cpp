@@ -192,6 +192,39 @@ TEST_F(WheelTest, DrivesOverAKerb) {
   EXPECT_TRUE(Upright());
 }
 
+TEST_F(WheelTest, DrivesOnATriangleMeshRoad) {
+  BuildCar();
+  road->GetComponent<BoxCollider>()->SetEnabled(false);
+  GameObject* meshRoad = engine.scene().CreateObject("MeshRoad");
+  CollisionMesh m;
+  m.positions = {{-20, 0, -50}, {20, 0, -50}, {20, 0, 500}, {-20, 0, 500}};
+  m.indices = {0, 2, 1, 0, 3, 2};
+  meshRoad->AddComponent<MeshCollider>()->SetMesh(m);
+  Steps(100);
+  EXPECT_EQ(Grounded(), 4);
+  float expectedCompression = 0.15f + kMass * kG / 4 / 35000.0f;
+  EXPECT_NEAR(car->transform().position().y, kRadius + 0.3f - expectedCompression, 0.01f);
+  WheelHit hit;
+  ASSERT_TRUE(wheels[0]->GetGroundHit(hit));
+  EXPECT_EQ(hit.gameObject(), meshRoad);
+  Motor(800);
+  Steps(100);
+  EXPECT_GT(speed(), 4.0f);
+  EXPECT_TRUE(Upright());
+}
+
+TEST_F(WheelTest, GroundBodyFeelsTheCar) {
+  BuildCar({0, 2.0f, 0});
+  // A heavy free plank under the car, floating without gravity: the car's weight pushes it down.
+  GameObject* plank = Box("Plank", {0, 1.0f, 0}, 5000, {4, 0.2f, 6});
+  plank->GetComponent<Rigidbody>()->SetUseGravity(false);
+  Steps(20);
+  WheelHit hit;
+  ASSERT_TRUE(wheels[0]->GetGroundHit(hit));
+  EXPECT_EQ(hit.rigidbody(), plank->GetComponent<Rigidbody>());
+  EXPECT_LT(plank->GetComponent<Rigidbody>()->velocity().y, -0.05f);
+}
+
 TEST_F(WheelTest, WheelInTheAirSpinsFreelyAndReportsNoGround) {
   BuildCar({0, 5, 0});
   Steps(1);
