@@ -1,0 +1,353 @@
+#!/usr/bin/env python3
+"""Writes the 22 car templates content/cars/Car_00.json ... Car_21.json.
+
+Every car is built in its own frame: x right, y up, z forward, the origin on the ground midway
+between the axles when the car stands at rest. The root carries the physics body, the body's
+box colliders, the drivetrain (CarController, or TruckController for trucks), the tuning preset
+(CarSettings), the waypoint tracker and the player's driver (UserInput). Children:
+
+- "Body": the drawn body, one subdivided mesh per panel (dense grids, so dents look round).
+- "Glass": panes with GlassDO; "Lamps": head and tail lamps with meshparticle; each damageable
+  part has a hidden "Shards" particle effect that plays when it breaks.
+- "Wheels": one object per wheel (WheelCollider + Wheel), listed front left, front right, rear
+  left, rear right (then further axles), the order the presets' wheel settings use. Each wheel's
+  "WheelView" holds the tyre and rim models; a disabled mesh collider on the tyre lets a wheel
+  that falls off tumble.
+- "COM": the centre-of-mass marker, low between the axles (also where the driver's ground ray
+  starts). "WaypointTargetObject": the aim marker the tracker moves and the driver aims at.
+- "CheckVolume": the trigger the level pieces react to (finish box, coins, camera targets, the
+  follow-disable box): layer "Vehicle", with LevelCompleteCheck.
+- "Smoke_L", "Smoke_R": tyre smoke behind the rear wheels.
+
+Run from anywhere:  python3 scripts/make_cars.py
+"""
+import json
+import math
+import os
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+CARS = os.path.join(ROOT, "content", "cars")
+
+LAYERS = {"Default": 0, "Road": 10, "Ground": 15}
+GROUND_MASK = sum(1 << b for b in LAYERS.values())
+GRAVITY = 9.81
+BODY_SEGMENTS = 6
+
+
+def r4(v):
+    v = round(float(v), 4)
+    return 0.0 if v == 0 else v
+
+
+def vec(*xs):
+    return [r4(x) for x in xs]
+
+
+# --- the kinds of car ---------------------------------------------------------------------------
+# Dimensions in metres, mass in kg, torque in N*m at the engine.
+KINDS = {
+    "saloon": dict(preset="Balanced", length=4.3, width=1.85, body_h=0.62, clearance=0.28, cabin=(1.62, 0.55, 2.1, -0.2),
+                   wheel_r=0.36, wheel_w=0.26, wheelbase=2.65, track=1.58, mass=1250, torque=205, drive="rear",
+                   gears=[3.4, 2.2, 1.6, 1.25, 1.0], main=3.7),
+    "hatch": dict(preset="Light", length=3.8, width=1.75, body_h=0.6, clearance=0.26, cabin=(1.56, 0.6, 1.9, -0.35),
+                  wheel_r=0.33, wheel_w=0.22, wheelbase=2.45, track=1.5, mass=1000, torque=175, drive="front",
+                  gears=[3.5, 2.1, 1.5, 1.15, 0.95], main=3.9),
+    "sport": dict(preset="Sport", length=4.4, width=1.95, body_h=0.5, clearance=0.22, cabin=(1.5, 0.45, 1.7, -0.4),
+                  wheel_r=0.35, wheel_w=0.3, wheelbase=2.6, track=1.66, mass=1200, torque=260, drive="rear",
+                  gears=[3.2, 2.1, 1.55, 1.2, 1.0, 0.85], main=3.6, spoiler=True),
+    "muscle": dict(preset="Muscle", length=4.7, width=1.95, body_h=0.62, clearance=0.27, cabin=(1.6, 0.5, 1.9, -0.5),
+                   wheel_r=0.37, wheel_w=0.3, wheelbase=2.8, track=1.64, mass=1450, torque=300, drive="rear",
+                   gears=[3.0, 1.9, 1.4, 1.0], main=3.5, scoop=True),
+    "utility": dict(preset="Utility", length=4.6, width=1.95, body_h=0.85, clearance=0.34, cabin=(1.8, 0.75, 2.6, -0.3),
+                    wheel_r=0.4, wheel_w=0.28, wheelbase=2.85, track=1.66, mass=1800, torque=320, drive="all",
+                    gears=[3.6, 2.3, 1.6, 1.2, 1.0], main=3.8),
+    "truck": dict(preset="Heavy", length=6.2, width=2.3, body_h=1.0, clearance=0.42, cabin=(2.2, 1.1, 1.7, 1.9),
+                  wheel_r=0.5, wheel_w=0.36, wheelbase=3.9, track=1.9, mass=4200, torque=900, drive="all",
+                  gears=[4.2, 2.6, 1.7, 1.25, 1.0], main=4.2, bed=True, truck=True),
+}
+
+# Car index -> kind, following the preset table of docs/vehicle_presets.md.
+CAR_KIND = {
+    0: "saloon", 6: "saloon", 12: "saloon", 18: "saloon",
+    2: "hatch", 8: "hatch", 14: "hatch", 20: "hatch",
+    3: "sport", 9: "sport", 15: "sport", 21: "sport",
+    4: "muscle", 7: "muscle", 13: "muscle", 19: "muscle",
+    5: "utility", 11: "utility", 17: "utility",
+    1: "truck", 10: "truck", 16: "truck",
+}
+# Trucks with a third axle.
+SIX_WHEELERS = {10}
+
+
+def car_colour(car):
+    h = (car * 0.61803398875) % 1.0
+    s, v = 0.75, 0.9
+    i = int(h * 6)
+    f = h * 6 - i
+    p, q, t = v * (1 - s), v * (1 - f * s), v * (1 - (1 - f) * s)
+    r, g, b = [(v, t, p), (q, v, p), (p, v, t), (p, q, v), (t, p, v), (v, p, q)][i % 6]
+    return "#%02x%02x%02x" % (int(r * 255), int(g * 255), int(b * 255))
+
+
+def varied(kind, car):
+    """Each car of a kind gets its own proportions (a few per cent either way)."""
+    spec = dict(KINDS[kind])
+    k = (car * 7919) % 11 / 10.0 - 0.5  # -0.5 .. 0.5, fixed per car
+    spec["length"] *= 1 + 0.06 * k
+    spec["width"] *= 1 - 0.03 * k
+    spec["body_h"] *= 1 + 0.08 * k
+    cw, ch, cl, cz = spec["cabin"]
+    spec["cabin"] = (cw, ch * (1 - 0.1 * k), cl * (1 + 0.08 * k), cz + 0.15 * k)
+    spec["wheelbase"] = min(spec["wheelbase"] * (1 + 0.05 * k), spec["length"] - 2 * spec["wheel_r"] - 0.5)
+    return spec
+
+
+# --- building blocks ------------------------------------------------------------------------------
+
+def mesh_node(name, shape, position, material, rotation=None, extra=()):
+    node = {"name": name, "layer": "Vehicle", "position": vec(*position),
+            "components": [{"type": "MeshFilter", "mesh": shape},
+                           {"type": "MeshRenderer", "materials": [material]}] + list(extra)}
+    if rotation:
+        node["rotation"] = vec(*rotation)
+    return node
+
+
+def panel(name, size, position, material, segments=BODY_SEGMENTS):
+    return mesh_node(name, {"shape": "subdivided_box", "size": vec(*size), "segments": segments}, position, material)
+
+
+def shards(colour):
+    return {"name": "Shards", "layer": "Vehicle", "active": False, "components": [
+        {"type": "ParticleSystem", "playOnAwake": False, "loop": False, "duration": 0.2, "emissionRate": 80,
+         "startLifetime": 0.7, "startSpeed": 3, "startSize": 0.08, "startColor": colour, "gravityModifier": 1,
+         "maxParticles": 16, "worldSpace": True, "shapeAngle": 60}]}
+
+
+def glass_pane(name, size, position, rotation=None):
+    node = mesh_node(name, {"shape": "subdivided_box", "size": vec(*size), "segments": 3}, position,
+                     {"name": "CarGlass", "color": [0.55, 0.75, 0.9, 0.55], "transparent": True}, rotation)
+    node["components"].append({"type": "GlassDO", "Health": 30,
+                               "BrokenGlassMaterial": {"name": "CarGlassBroken", "color": [0.8, 0.85, 0.9, 0.85],
+                                                       "transparent": True},
+                               "GlassMaterialIndex": 0, "ShardsParticles": "%s/Shards" % path_of(name)})
+    node["children"] = [shards([0.8, 0.9, 1.0, 1.0])]
+    return node
+
+
+def lamp(name, size, position, colour):
+    node = mesh_node(name, {"shape": "box", "size": vec(*size)}, position, {"name": "Lamp_" + colour, "color": colour})
+    node["components"].append({"type": "meshparticle", "Health": 15, "ShardsParticles": "%s/Shards" % path_of(name)})
+    node["children"] = [shards(colour)]
+    return node
+
+
+PATHS = {}
+
+
+def path_of(name):
+    return PATHS[name]
+
+
+def wheel(name, x, z, spec, steer, drive, brake):
+    r, w = spec["wheel_r"], spec["wheel_w"]
+    mount = r + spec["rest_travel"]
+    load = spec["mass"] * GRAVITY / spec["wheel_count"]
+    spring = load / spec["rest_compression"]
+    damper = 0.7 * 2 * math.sqrt(spring * spec["mass"] / spec["wheel_count"])
+    tyre = mesh_node("Tyre", {"shape": "cylinder", "radius": r4(r), "height": r4(w), "segments": 20}, (0, 0, 0),
+                     {"name": "Tyre", "color": "#1e1f22"}, rotation=(0, 0, 90),
+                     extra=[{"type": "MeshCollider", "convex": True, "enabled": False}])
+    rim = mesh_node("Rim", {"shape": "cylinder", "radius": r4(r * 0.62), "height": r4(w + 0.02), "segments": 12},
+                    (0, 0, 0), {"name": "Rim", "color": "#c9ccd1"}, rotation=(0, 0, 90))
+    return {"name": name, "layer": "Wheel", "position": vec(x, mount, z), "components": [
+        {"type": "WheelCollider", "mass": r4(20 * spec["mass"] / 1200), "radius": r4(r), "wheelDampingRate": 0.25,
+         "suspensionDistance": r4(spec["suspension"]), "spring": round(spring), "damper": round(damper),
+         "targetPosition": 0, "raycastMask": GROUND_MASK},
+        {"type": "Wheel", "SteerPercent": steer, "DriveWheel": drive, "MaxBrakeTorque": brake,
+         "HandBrakeWheel": True, "WheelView": "Wheels/%s/WheelView" % name, "MaxVisualDamageAngle": 5,
+         "Health": 100}],
+        "children": [{"name": "WheelView", "layer": "Vehicle", "children": [tyre, rim]}]}
+
+
+def curve(points):
+    return [[r4(a), r4(b)] for a, b in points]
+
+
+def car_node(car):
+    name = "Car_%02d" % car
+    kind = CAR_KIND[car]
+    spec = varied(kind, car)
+    truck = spec.get("truck", False)
+    L, W, H, c = spec["length"], spec["width"], spec["body_h"], spec["clearance"]
+    paint = {"name": name + "_Paint", "color": car_colour(car)}
+    trim = {"name": "CarTrim", "color": "#2a2d33"}
+    axles = 3 if car in SIX_WHEELERS else 2
+    spec["wheel_count"] = 2 * axles
+    spec["suspension"] = 0.26 if not truck else 0.32
+    spec["rest_compression"] = 0.12 if not truck else 0.15
+    spec["rest_travel"] = spec["suspension"] - spec["rest_compression"]
+
+    # Body panels.
+    PATHS.clear()
+    body_y = c + H / 2
+    body = [panel("Lower", (W, H, L), (0, body_y, 0), paint),
+            panel("BumperFront", (W * 0.98, 0.22, 0.18), (0, c + 0.12, L / 2 + 0.07), trim, 3),
+            panel("BumperRear", (W * 0.98, 0.22, 0.18), (0, c + 0.12, -L / 2 - 0.07), trim, 3)]
+    cw, ch, cl, cz = spec["cabin"]
+    cabin_y = c + H + ch / 2
+    if truck:
+        # A tall cab in front and a cargo bed behind it.
+        cz = L / 2 - cl / 2 - 0.05
+        body.append(panel("Cab", (cw, ch, cl), (0, cabin_y, cz), paint))
+        bed_len = L - cl - 0.4
+        body.append(panel("BedFloor", (W, 0.1, bed_len), (0, c + H + 0.05, -L / 2 + bed_len / 2), trim, 4))
+        for side in (-1, 1):
+            body.append(panel("BedSide" + ("L" if side < 0 else "R"), (0.1, 0.5, bed_len),
+                              (side * (W / 2 - 0.05), c + H + 0.3, -L / 2 + bed_len / 2), paint, 4))
+        body.append(panel("BedGate", (W, 0.5, 0.1), (0, c + H + 0.3, -L / 2 + 0.05), paint, 4))
+    else:
+        body.append(panel("Cabin", (cw, ch, cl), (0, cabin_y, cz), paint))
+        body.append(panel("Roof", (cw * 0.96, 0.06, cl * 0.9), (0, c + H + ch + 0.03, cz), paint, 4))
+    if spec.get("spoiler"):
+        body.append(panel("Spoiler", (W * 0.9, 0.06, 0.35), (0, c + H + 0.28, -L / 2 + 0.2), trim, 4))
+        for side in (-1, 1):
+            body.append(panel("SpoilerPost" + ("L" if side < 0 else "R"), (0.06, 0.25, 0.1),
+                              (side * W * 0.35, c + H + 0.13, -L / 2 + 0.2), trim, 2))
+    if spec.get("scoop"):
+        body.append(panel("Scoop", (0.6, 0.14, 0.8), (0, c + H + 0.07, L / 2 - 0.9), trim, 4))
+    for p in body:
+        PATHS[p["name"]] = "Body/" + p["name"]
+
+    # Glass: windscreen, rear window and the side windows of the cabin.
+    front_z = cz + cl / 2
+    rear_z = cz - cl / 2
+    glass = []
+    for pane in [("Windscreen", (cw * 0.9, ch * 0.8, 0.04), (0, cabin_y, front_z + 0.025)),
+                 ("RearWindow", (cw * 0.9, ch * 0.75, 0.04), (0, cabin_y, rear_z - 0.025)),
+                 ("SideWindowL", (0.04, ch * 0.7, cl * 0.8), (-cw / 2 - 0.025, cabin_y, cz)),
+                 ("SideWindowR", (0.04, ch * 0.7, cl * 0.8), (cw / 2 + 0.025, cabin_y, cz))]:
+        if truck and pane[0] == "RearWindow":
+            continue
+        PATHS[pane[0]] = "Glass/" + pane[0]
+        glass.append(glass_pane(*pane))
+
+    lamps = []
+    lamp_y = c + H * 0.7
+    for lname, x, z, colour in [("HeadLampL", -W * 0.36, L / 2 + 0.01, "#fff6d5"),
+                                ("HeadLampR", W * 0.36, L / 2 + 0.01, "#fff6d5"),
+                                ("TailLampL", -W * 0.38, -L / 2 - 0.01, "#e0242c"),
+                                ("TailLampR", W * 0.38, -L / 2 - 0.01, "#e0242c")]:
+        PATHS[lname] = "Lamps/" + lname
+        lamps.append(lamp(lname, (0.32, 0.14, 0.06), (x, lamp_y, z), colour))
+
+    # Wheels: front left, front right, rear left, rear right, then a third axle.
+    half_track = spec["track"] / 2
+    wb = spec["wheelbase"]
+    drive = spec["drive"]
+    front_z_axle, rear_z_axle = wb / 2, -wb / 2
+    axle_z = [front_z_axle, rear_z_axle] + ([rear_z_axle + 1.35] if axles == 3 else [])
+    if axles == 3:
+        axle_z[1] = rear_z_axle - 0.1
+        axle_z[2] = rear_z_axle + 1.3
+    front_brake = round(spec["mass"] * 1.1)
+    rear_brake = round(spec["mass"] * 0.8)
+    wheels = []
+    for index, z in enumerate(axle_z):
+        front = index == 0
+        driven = drive == "all" or (drive == "front" and front) or (drive == "rear" and not front)
+        for side, label in ((-1, "L"), (1, "R")):
+            wname = ("Front" if front else "Rear" if index == 1 else "Middle") + label
+            wheels.append(wheel(wname, side * half_track, z, spec, 1 if front else 0, driven,
+                                front_brake if front else rear_brake))
+    drive_count = sum(1 for w in wheels if w["components"][1]["DriveWheel"])
+
+    com = {"name": "COM", "layer": "Vehicle", "position": vec(0, spec["wheel_r"] * 0.9, 0.05 * wb)}
+    marker = {"name": "WaypointTargetObject", "layer": "Vehicle"}
+    check = {"name": "CheckVolume", "layer": "Vehicle", "components": [
+        {"type": "BoxCollider", "isTrigger": True, "center": vec(0, c + H / 2 + 0.2, 0),
+         "size": vec(W + 0.3, H + 0.8, L + 0.4)},
+        {"type": "LevelCompleteCheck"}]}
+    smoke = []
+    for side, label in ((-1, "L"), (1, "R")):
+        smoke.append({"name": "Smoke_" + label, "layer": "Vehicle",
+                      "position": vec(side * half_track, 0.15, rear_z_axle - spec["wheel_r"]), "components": [
+                          {"type": "ParticleSystem", "playOnAwake": True, "loop": True, "emissionRate": 0,
+                           "startLifetime": 0.5, "startSpeed": 1, "startSize": 0.45, "startColor": [0.85, 0.85, 0.85, 0.5],
+                           "maxParticles": 24, "worldSpace": True, "shapeAngle": 25, "endAlpha": 0,
+                           "endSizeFactor": 2.5}]})
+
+    gears = spec["gears"]
+    controller = {
+        "type": "TruckController" if truck else "CarController",
+        "Wheels": ["Wheels/" + w["name"] for w in wheels],
+        "COM": "COM",
+        "IsTruck": truck,
+        "CarToTargetDistance": 5,
+        "CarCameraScriptDistance": 11 if truck else 8,
+        "CarCameraScriptHeight": 1.8 if truck else 1,
+        "MaxSpeed": 100,
+        "Engine": {
+            "MaxMotorTorque": spec["torque"],
+            "MotorTorqueFromRpmCurve": curve([(0, 0.7), (1, 0.85), (3, 1.0), (5.5, 1.0), (7, 0.85)]),
+            "MaxRPM": 7000, "MinRPM": 800,
+        },
+        "Steer": {
+            "MaxSteerAngle": 32 if truck else 30,
+            "EnableSteerLimit": True,
+            "SteerLimitCurve": curve([(0, 1), (10, 0.85), (20, 0.6), (40, 0.35)]),
+            "SteerChangeSpeedToVelocity": curve([(-90, 260), (0, 160), (90, 260)]),
+            "SteerChangeSpeedFromVelocity": curve([(-90, 120), (0, 90), (90, 120)]),
+            "AngularHelperCurve": curve([(0, 0), (20, 0.4), (90, 0.6)]),
+            "PositiveChangeIntensity": curve([(0, 0.4), (3, 0.15)]),
+            "OppositeChangeIntensity": curve([(0, 1.0), (3, 0.5)]),
+        },
+        "Gearbox": {"GearsRatio": gears, "MainRatio": spec["main"], "ReversGearRatio": 3.3, "AutomaticGearBox": True},
+    }
+    root_colliders = [
+        {"type": "BoxCollider", "center": vec(0, body_y, 0), "size": vec(W, H, L)},
+        {"type": "BoxCollider", "center": vec(0, cabin_y, cz), "size": vec(cw, ch, cl)},
+    ]
+    node = {
+        "name": name,
+        "tag": "Player",
+        "layer": "Vehicle",
+        "components": [
+            {"type": "Rigidbody", "mass": spec["mass"], "drag": 0.02, "angularDrag": 0.5, "maxAngularVelocity": 7},
+            *root_colliders,
+            controller,
+            {"type": "CarSettings", "CSList": ["settings/presets/" + spec["preset"]]},
+            {"type": "WaypointProgressTracker", "target": "WaypointTargetObject",
+             "lookAheadForTargetOffset": 6, "lookAheadForTargetFactor": 0.15,
+             "lookAheadForSpeedOffset": 10, "lookAheadForSpeedFactor": 0.2},
+            {"type": "UserInput", "TargetVehicle": "", "m_Target": "WaypointTargetObject",
+             "CarSmoke": "Smoke_L", "CarSmoke1": "Smoke_R", "COMLayerMask": GROUND_MASK,
+             "m_CautiousMaxDistance": 4, "m_CautiousAngularVelocityFactor": 30, "m_CautiousMaxAngle": 60,
+             "m_CautiousSpeedFactor": 0.35, "m_SteerSensitivity": 0.06, "m_LateralWanderDistance": 0.3},
+        ],
+        "children": [
+            {"name": "Body", "layer": "Vehicle", "children": body},
+            {"name": "Glass", "layer": "Vehicle", "children": glass},
+            {"name": "Lamps", "layer": "Vehicle", "children": lamps},
+            {"name": "Wheels", "layer": "Vehicle", "children": wheels},
+            com, marker, check, *smoke,
+        ],
+    }
+    assert drive_count > 0
+    return node
+
+
+def main():
+    os.makedirs(CARS, exist_ok=True)
+    for car in range(22):
+        node = car_node(car)
+        with open(os.path.join(CARS, node["name"] + ".json"), "w") as f:
+            json.dump(node, f, indent=1)
+            f.write("\n")
+    print("wrote 22 cars")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

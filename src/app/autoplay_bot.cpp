@@ -1,0 +1,198 @@
+#include "app/autoplay_bot.h"
+
+#include <cstdio>
+
+#include "flow/m_level.h"
+#include "flow/m_menu.h"
+#include "flow/pieces/level.h"
+#include "platform/core/game_object.h"
+#include "platform/core/handlers.h"
+#include "platform/core/time.h"
+#include "platform/services/automation.h"
+#include "platform/services/prefs_store.h"
+
+namespace {
+constexpr int kMainMenuScreen = 0;
+constexpr int kDrivingScreen = 1;
+constexpr int kFailScreen = 3;
+constexpr int kCompleteScreen = 7;
+constexpr int kHoldPromptScreen = 14;
+// A player needs a moment to react to a new screen.
+constexpr double kReactionSeconds = 0.4;
+// How long after the finish the bot waits for the result screen before reporting anyway.
+constexpr double kResultWaitSeconds = 20;
+
+double Now() { return plat::Time::timeAsDouble(); }
+
+int TotalCoins() { return plat::PrefStore::Instance().GetInt("TotalCoin", 0); }
+
+bool Shown(int screen) {
+  M_Menu* menu = M_Menu::I();
+  return menu && menu->IsShown(screen);
+}
+
+bool WheelOpen() {
+  return plat::Automation::HasCondition("wheel_closed") && !plat::Automation::TestCondition("wheel_closed", "");
+}
+
+std::string Format(const char* fmt, auto... args) {
+  char buf[512];
+  std::snprintf(buf, sizeof buf, fmt, args...);
+  return buf;
+}
+}  // namespace
+
+bool AutoplayBot::Click(const char* name) {
+  auto& click = plat::Automation::actions().click;
+  if (!click) return false;
+  if (!click(name).empty()) return false;
+  lastPress_ = Now();
+  return true;
+}
+
+void AutoplayBot::Hold(bool hold) {
+  if (hold == holding_) return;
+  holding_ = hold;
+  if (auto& fingers = plat::Automation::actions().setFingers) fingers(hold ? 1 : 0);
+}
+
+void AutoplayBot::OnNewLevel(Level* level) {
+  M_Level* m = M_Level::I();
+  level_ = level;
+  levelNumber_ = m->LevelNumber();
+  template_ = m->CurrentLevelTemplate;
+  plat::GameObject* car = m->CurrentCar.get();
+  car_ = car ? car->name() : "none";
+  startGameTime_ = Now();
+  startWall_ = Clock::now();
+  startCoins_ = TotalCoins();
+  wheelSpun_ = false;
+  phase_ = Phase::Driving;
+}
+
+void AutoplayBot::Drive() {
+  // The wheel of fortune comes first: a player spins it and waits for it to close.
+  if (WheelOpen()) {
+    Hold(false);
+    if (!wheelSpun_ && Now() - startGameTime_ > kReactionSeconds &&
+        plat::HandlerRegistry::Has("M_WheelOfFortune.TapToSpin")) {
+      plat::HandlerRegistry::Call("M_WheelOfFortune.TapToSpin", {});
+      wheelSpun_ = true;
+    }
+    return;
+  }
+  if (M_Menu::SelectedSN00 == kDrivingScreen) {
+    Hold(true);
+    return;
+  }
+  Hold(false);
+  if (Now() - lastPress_ < kReactionSeconds) return;
+  // Off the driving screen: the level-start prompt closes into it (the upgrade panel's close
+  // control when the scene has one, else the same entry the play button uses); the main menu's
+  // play button does too.
+  if (Shown(kHoldPromptScreen) || Shown(kMainMenuScreen)) {
+    if (Click("UpgradeCloseButton") || Click("PlayButton")) return;
+    if (plat::HandlerRegistry::Call("M_Game.HandClose", {})) lastPress_ = Now();
+  }
+}
+
+void AutoplayBot::ReportEnding(bool complete) {
+  M_Level* m = M_Level::I();
+  int distance = complete && m ? m->LevelEndDistance() : 0;
+  double gameSeconds = endedAt_ - startGameTime_;
+  long long wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - startWall_).count();
+  print(Format("level %d %s %s %s %d %d %.2f %lld", levelNumber_, template_.c_str(), car_.c_str(),
+               complete ? "complete" : "fail", distance, TotalCoins() - startCoins_, gameSeconds, wallMs));
+  ++endings_;
+  if (complete) ++completes_;
+  lastWasComplete_ = complete;
+}
+
+bool AutoplayBot::GoOn() {
+  if (Now() - lastPress_ < kReactionSeconds) return false;
+  if (lastWasComplete_) {
+    return Click("NextLevelButton") || Click("BonusLevelContinueButton");
+  }
+  if (!Shown(kFailScreen)) return false;
+  // One continue per level when the offer is there; after that, a plain retry.
+  if (continueLevelNumber_ != levelNumber_ && Click("ContinueButton")) {
+    continueLevelNumber_ = levelNumber_;
+    return true;
+  }
+  return Click("RetryButton") || Click("NoThanksButtonFail");
+}
+
+bool AutoplayBot::Step(int levels) {
+  if (levels > 0 && endings_ >= levels) return false;
+  M_Level* m = M_Level::I();
+  Level* current = m ? m->CurrentLevel.get() : nullptr;
+  bool ready = current && !m->IsWorkingCreateLevel;
+
+  switch (phase_) {
+    case Phase::WaitingForLevel:
+      if (ready && current != level_.get()) OnNewLevel(current);
+      // Before the first level exists, the main menu may stand in the way.
+      else if (!current && Shown(kMainMenuScreen) && Now() - lastPress_ > kReactionSeconds) Click("PlayButton");
+      return true;
+
+    case Phase::Driving:
+      if (current != level_.get()) {
+        // Torn down without an ending (a skip or a debug jump): start over with the new one.
+        Hold(false);
+        phase_ = Phase::WaitingForLevel;
+        return true;
+      }
+      if (current->IsLevelFail) {
+        Hold(false);
+        endedAt_ = Now();
+        ReportEnding(false);
+        phase_ = Phase::Ended;
+        reportedComplete_ = true;
+        return !(levels > 0 && endings_ >= levels);
+      }
+      if (current->IsLevelComplete) {
+        // The car rolls out along the end road by itself; the finger is lifted.
+        Hold(false);
+        endedAt_ = Now();
+        phase_ = Phase::Ended;
+        lastWasComplete_ = true;
+        reportedComplete_ = false;
+        return true;
+      }
+      if (Now() - startGameTime_ > levelTimeout) {
+        print(Format("autoplay: level %d (%s) did not end within %.0f game seconds; stopping", levelNumber_,
+                     template_.c_str(), levelTimeout));
+        return false;
+      }
+      Drive();
+      return true;
+
+    case Phase::Ended:
+      if (lastWasComplete_ && !reportedComplete_) {
+        // A win is reported once the result screen is up, when the roll-out distance is known.
+        if (current == level_.get() && !Shown(kCompleteScreen) && Now() - endedAt_ < kResultWaitSeconds) return true;
+        reportedComplete_ = true;
+        ReportEnding(true);
+        if (levels > 0 && endings_ >= levels) return false;
+      }
+      if (current != level_.get()) {
+        phase_ = Phase::WaitingForLevel;
+        return true;
+      }
+      GoOn();
+      return true;
+  }
+  return true;
+}
+
+void AutoplayBot::Install() {
+  static AutoplayBot bot;
+  plat::Automation::SetAutoplay([](int levels) { return bot.Step(levels); });
+}
+
+namespace {
+const bool kInstalled = [] {
+  AutoplayBot::Install();
+  return true;
+}();
+}  // namespace

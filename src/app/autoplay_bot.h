@@ -1,0 +1,67 @@
+#pragma once
+// The autoplay bot of `plimtor --autoplay [--levels N]`: plays as a patient player would. It
+// starts the run from the menus, holds the screen while the driving screen is up, spins the
+// wheel of fortune when one is open, takes a continue once per level when it is offered (else
+// retries) and goes on to the next level after a win. At every level ending it prints one line:
+//
+//   level <number> <template> <car> <complete|fail> <distance> <coins> <game seconds> <wall ms>
+//
+// <number> is the stored level number when the level started, <distance> the roll-out distance
+// of a won level (0 for a failed one), <coins> the change of the coin total since the level
+// started. Other lines it prints never begin with "level". It stops after N level endings.
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "platform/core/object.h"
+
+class Level;
+
+class AutoplayBot {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  // Where the lines go (stdout by default).
+  std::function<void(const std::string&)> print = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+  // A level that has not ended after this many game seconds stops the bot.
+  double levelTimeout = 600;
+
+  // One step after a frame; false once `levels` endings were reported (or the bot gave up).
+  bool Step(int levels);
+
+  int endings() const { return endings_; }
+  int completes() const { return completes_; }
+
+  // Registers a bot as the app's autoplay (once, at start-up of the game library).
+  static void Install();
+
+ private:
+  enum class Phase { WaitingForLevel, Driving, Ended };
+
+  void OnNewLevel(Level* level);
+  void Drive();
+  void ReportEnding(bool complete);
+  // After an ending: the buttons a player presses to go on. True when one was pressed.
+  bool GoOn();
+  bool Click(const char* name);
+  void Hold(bool hold);
+
+  Phase phase_ = Phase::WaitingForLevel;
+  plat::Ref<Level> level_;
+  int levelNumber_ = 0;
+  std::string template_;
+  std::string car_;
+  double startGameTime_ = 0;
+  Clock::time_point startWall_{};
+  int startCoins_ = 0;
+  bool holding_ = false;
+  int continueLevelNumber_ = -1;
+  bool wheelSpun_ = false;
+  double endedAt_ = 0;
+  double lastPress_ = -1;
+  int endings_ = 0;
+  int completes_ = 0;
+  bool lastWasComplete_ = false;
+  bool reportedComplete_ = false;
+};
