@@ -262,6 +262,12 @@ def car_node(car):
             wheels.append(wheel(wname, side * half_track, z, spec, 1 if front else 0, driven,
                                 front_brake if front else rear_brake))
     drive_count = sum(1 for w in wheels if w["components"][1]["DriveWheel"])
+    # Pulling power: first gear asks for about three quarters of what the driven tyres can grip
+    # (the tyres' peak is about 1.2 times their load), so the car leaps off the line without the
+    # wheels spinning up so far that the gearbox refuses to shift.
+    share = {"front": 0.45, "rear": 0.55, "all": 0.7}[drive]
+    first = spec["gears"][0] * spec["main"]
+    spec["torque"] = round(0.75 * 1.2 * spec["mass"] * GRAVITY * share * spec["wheel_r"] / first)
 
     com = {"name": "COM", "layer": "Vehicle", "position": vec(0, spec["wheel_r"] * 0.9, 0.05 * wb)}
     marker = {"name": "WaypointTargetObject", "layer": "Vehicle"}
@@ -318,13 +324,14 @@ def car_node(car):
             *root_colliders,
             controller,
             {"type": "CarSettings", "CSList": ["settings/presets/" + spec["preset"]]},
+            # The marker's heading looks far down the road, so the driver slows before a turn.
             {"type": "WaypointProgressTracker", "target": "WaypointTargetObject",
              "lookAheadForTargetOffset": 6, "lookAheadForTargetFactor": 0.15,
-             "lookAheadForSpeedOffset": 10, "lookAheadForSpeedFactor": 0.2},
+             "lookAheadForSpeedOffset": 14, "lookAheadForSpeedFactor": 0.9},
             {"type": "UserInput", "TargetVehicle": "", "m_Target": "WaypointTargetObject",
              "CarSmoke": "Smoke_L", "CarSmoke1": "Smoke_R", "COMLayerMask": GROUND_MASK,
-             "m_CautiousMaxDistance": 4, "m_CautiousAngularVelocityFactor": 30, "m_CautiousMaxAngle": 60,
-             "m_CautiousSpeedFactor": 0.35, "m_SteerSensitivity": 0.06, "m_LateralWanderDistance": 0.3},
+             "m_BrakeCondition": 1, "m_CautiousAngularVelocityFactor": 30, "m_CautiousMaxAngle": 75,
+             "m_CautiousSpeedFactor": 0.4, "m_SteerSensitivity": 0.06, "m_LateralWanderDistance": 0.3},
         ],
         "children": [
             {"name": "Body", "layer": "Vehicle", "children": body},
