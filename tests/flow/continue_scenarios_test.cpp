@@ -9,7 +9,8 @@ namespace {
 Json ContinueAfterTouching(int road) {
   return Json::array({FlowScenario::Until("level_ready"), FlowScenario::Wait(1.5),
                       FlowScenario::Call("Debug.TouchRoad", {road}), FlowScenario::Call("M_Game.GameFail"),
-                      FlowScenario::Until("screen:3"), {{"click", "ContinueButton"}}, FlowScenario::Wait(0.05)});
+                      FlowScenario::Until("screen:3"), FlowScenario::Call("M_Game.Continue"),
+                      FlowScenario::Wait(0.05)});
 }
 }  // namespace
 
@@ -41,15 +42,16 @@ TEST_F(FlowScenario, ContinueOnATurnMovesOnToTheNextPieceThatIsNoTurn) {
   EXPECT_EQ(Dump("d.json")["level"]["start_road"], 4);
 }
 
-TEST_F(FlowScenario, ContinueWithoutATouchedPieceStartsAtTheBeginning) {
-  auto r = Run({Until("level_ready"), Call("M_Game.GameFail"), Until("screen:3"), Call("M_Game.Continue"),
-                Wait(0.05), Until("level_ready"), DumpStep("d.json")},
-               {{"rewarded_result", "watched"}});
+TEST_F(FlowScenario, ContinueOnTheFirstPiecePlacesTheCarBetweenItAndItsConnector) {
+  Json steps = ContinueAfterTouching(0);
+  steps.push_back(Until("level_ready"));
+  steps.push_back(DumpStep("d.json"));
+  auto r = Run(steps, {{"rewarded_result", "watched"}});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   Json d = Dump("d.json");
-  EXPECT_EQ(d["level"]["start_road"], -1);
-  EXPECT_NEAR(d["level"]["car_position"][1].get<double>(), 0.125, 1e-4);
-  EXPECT_NEAR(d["level"]["car_position"][2].get<double>(), 0.0, 1e-4);
+  EXPECT_EQ(d["level"]["start_road"], 0);
+  EXPECT_NEAR(d["level"]["car_position"][1].get<double>(), 0.25, 1e-4);
+  EXPECT_NEAR(d["level"]["car_position"][2].get<double>(), 10.0, 1e-3);
 }
 
 TEST_F(FlowScenario, ContinueRefusedVideoLeavesTheFailScreen) {
