@@ -48,13 +48,14 @@ bool CarSettings::CheckPreset(std::string_view templatePath) const {
     return false;
   }
   const CS& preset = CSList.front();
-  const std::string presetName = preset.presetPath.empty() ? "inline" : "\"" + preset.presetPath + "\"";
+  const std::string presetName =
+      preset.presetPath.empty() ? std::string("The inline preset") : "Preset \"" + preset.presetPath + "\"";
   if (preset.missing) {
-    plat::Log::Error(label, "Preset " + presetName + " of CarSettings could not be loaded");
+    plat::Log::Error(label, presetName + " of CarSettings could not be loaded");
     return false;
   }
   if (preset.wheelSettings.size() > car->Wheels.size()) {
-    plat::Log::Error(label, "Preset " + presetName + " of CarSettings lists " +
+    plat::Log::Error(label, presetName + " of CarSettings lists " +
                                 std::to_string(preset.wheelSettings.size()) + " wheel settings but the car has " +
                                 std::to_string(car->Wheels.size()) + " wheels");
     return false;
