@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/fields.h"
 #include "platform/math/types.h"
 
 namespace plat {
@@ -14,6 +15,13 @@ struct CollisionMesh {
 
   size_t triangleCount() const { return indices.size() / 3; }
   bool empty() const { return positions.empty() || indices.size() < 3; }
+};
+
+// As a field: {"positions": [[x, y, z], ...], "indices": [i, ...]}; clones copy it.
+template <>
+struct FieldCodec<CollisionMesh> : PlainCopy<CollisionMesh> {
+  static void Load(CollisionMesh& m, const Json& j, FieldContext& ctx);
+  static Json Save(const CollisionMesh& m, FieldContext& ctx);
 };
 
 }  // namespace plat

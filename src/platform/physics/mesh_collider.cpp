@@ -18,6 +18,7 @@ MeshCollider::~MeshCollider() = default;
 void MeshCollider::Fields(FieldVisitor& f) {
   BaseFields(f);
   f("convex", convex);
+  f("mesh", mesh_);
 }
 
 void MeshCollider::SetMesh(CollisionMesh mesh) {

@@ -160,3 +160,34 @@ TEST_F(ColliderTest, WorldDestroyedBeforeComponentsIsSafe) {
 
 }  // namespace
 }  // namespace plat::testing
+
+namespace plat::testing {
+namespace {
+
+TEST_F(ColliderTest, MeshColliderClonesAndLoadsItsMesh) {
+  GameObject* o = engine.scene().CreateObject("Piece");
+  CollisionMesh m;
+  m.positions = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}};
+  m.indices = {0, 2, 1, 0, 3, 2};
+  o->AddComponent<MeshCollider>()->SetMesh(m);
+  GameObject* copy = engine.scene().Clone(o);
+  copy->transform().SetPosition({10, 0, 0});
+  RaycastHit hit;
+  ASSERT_TRUE(world.Raycast({10, 5, 0}, {0, -1, 0}, hit, 10));
+  EXPECT_EQ(hit.gameObject(), copy);
+
+  FieldContext ctx;
+  Json saved = FieldCodec<CollisionMesh>::Save(m, ctx);
+  CollisionMesh back;
+  FieldCodec<CollisionMesh>::Load(back, saved, ctx);
+  EXPECT_EQ(back.positions, m.positions);
+  EXPECT_EQ(back.indices, m.indices);
+  CollisionMesh bad = m;
+  FieldCodec<CollisionMesh>::Load(bad, Json{{"positions", {{1, 2}}}, {"indices", {0}}}, ctx);
+  EXPECT_EQ(bad.positions, m.positions);  // a malformed mesh leaves the old one
+  FieldCodec<CollisionMesh>::Load(bad, Json{{"positions", Json::array()}, {"indices", {-1}}}, ctx);
+  EXPECT_EQ(bad.indices, m.indices);
+}
+
+}  // namespace
+}  // namespace plat::testing
