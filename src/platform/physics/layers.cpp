@@ -18,8 +18,6 @@ std::array<std::string, Layers::kCount> BuiltInNames() {
   n[11] = "Obstacle";
   n[12] = "Wheel";
   n[13] = "Trigger";
-  n[14] = "DetachedPart";
-  n[15] = "Ground";
   return n;
 }
 }  // namespace

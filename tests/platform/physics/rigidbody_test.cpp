@@ -300,3 +300,43 @@ INSTANTIATE_TEST_SUITE_P(Modes, InterpolationTest,
 
 }  // namespace
 }  // namespace plat::testing
+
+namespace plat::testing {
+namespace {
+
+TEST_F(RigidbodyTest, RotationSetAndKinematicRotationMove) {
+  world.SetGravity({0, 0, 0});
+  GameObject* box = Box("Box", {0, 0, 0});
+  Rigidbody* rb = box->GetComponent<Rigidbody>();
+  Steps(1);
+  Quat quarter = glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0));
+  rb->SetRotation(quarter);
+  EXPECT_GT(std::abs(glm::dot(box->transform().rotation(), quarter)), 0.9999f);
+  Steps(1);
+  EXPECT_GT(std::abs(glm::dot(rb->rotation(), quarter)), 0.9999f);
+  EXPECT_NEAR(glm::length(rb->angularVelocity()), 0.0f, 1e-4f);  // a teleport implies no spin
+
+  rb->SetKinematic(true);
+  Steps(1);
+  Quat half = glm::angleAxis(glm::radians(180.0f), Vec3(0, 1, 0));
+  rb->MoveRotation(half);
+  Steps(1);
+  EXPECT_GT(std::abs(glm::dot(box->transform().rotation(), half)), 0.9999f);
+  // The move implied a turn of 90 degrees in one step about +y.
+  EXPECT_NEAR(rb->angularVelocity().y, glm::radians(90.0f) / 0.02f, 0.5f);
+}
+
+TEST_F(RigidbodyTest, RelativeTorqueTurnsAboutTheBodyAxis) {
+  world.SetGravity({0, 0, 0});
+  GameObject* box = Box("Box", {0, 0, 0});
+  box->transform().SetRotation(glm::angleAxis(glm::radians(90.0f), Vec3(0, 0, 1)));  // local y is world -x
+  Rigidbody* rb = box->GetComponent<Rigidbody>();
+  Steps(1);
+  rb->AddRelativeTorque({0, 1, 0}, ForceMode::VelocityChange);
+  Vec3 w = rb->angularVelocity();
+  EXPECT_NEAR(w.x, -1.0f, 1e-3f);
+  EXPECT_NEAR(w.y, 0.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace plat::testing
