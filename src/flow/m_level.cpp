@@ -21,6 +21,8 @@
 #include "platform/services/waypoint_progress_tracker.h"
 #include "platform/ui/text.h"
 #include "settings/velko_localizer.h"
+#include "vehicle/car_controller.h"
+#include "vehicle/initialize_player.h"
 
 PLAT_REGISTER_COMPONENT(M_Level);
 
@@ -236,6 +238,9 @@ plat::Coroutine M_Level::CreateLevelIE() {
     IsCurrentlevelTypeChange = false;
   }
 
+  if (plat::GameObject* car = CurrentCar.get()) {
+    if (auto* driving = car->GetComponent<InitializePlayer>()) driving->Setup();
+  }
   if (Level* level = CurrentLevel.get()) {
     if (auto* tracker = CurrentCar ? CurrentCar->GetComponentInChildren<plat::WaypointProgressTracker>(true) : nullptr) {
       tracker->SetCircuit(level->Circuit());
@@ -287,6 +292,13 @@ bool M_Level::InstantiateLevelAndCar() {
     if (plat::Text* text = debug->DebugLevelText.get()) {
       text->gameObject()->SetActive(true);
       text->SetText(LastSegment(CurrentLevelTemplate));
+    }
+  }
+
+  // A truck's road is wider apart: its drivers follow a larger circuit.
+  if (auto* controller = car->GetComponent<CarController>(); controller && controller->IsTruck) {
+    if (plat::GameObject* circuit = level->WaypointCircuit.get()) {
+      circuit->transform().SetLocalScale(circuit->transform().localScale() * 1.25f);
     }
   }
 

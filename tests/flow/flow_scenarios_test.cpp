@@ -183,3 +183,15 @@ TEST_F(FlowScenario, ACreationWhileOneRunsIsIgnored) {
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(Events(Dump("d.json"), "Start").size(), 2u);
 }
+
+TEST_F(FlowScenario, HoldingTheScreenDrivesTheCarToTheFinishAndOnToTheNextLevel) {
+  auto r = Run({Until("level_ready"), Wait(1.0), {{"click", "HoldToDriveArea"}}, {{"hold", true}},
+                DumpStep("driving.json"), Until("level_complete", 120), Until("screen:7"), {{"hold", false}},
+                {{"click", "NextLevelButton"}}, Wait(0.1), Until("level_ready"), DumpStep("next.json")});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(Dump("driving.json")["screens"], Json::array({1, 4, 6}));
+  Json next = Dump("next.json");
+  EXPECT_EQ(next["level"]["template"], "levels/Car_00_Level_1");
+  EXPECT_EQ(next["prefs"]["LevelNumber"], 1);
+  EXPECT_EQ(Events(next, "Complete").size(), 1u);
+}
