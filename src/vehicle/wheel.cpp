@@ -108,12 +108,21 @@ void Wheel::OnVehicleReset() {
 void Wheel::FixedUpdate() {
   plat::WheelCollider* primitive = WheelPrimitive.get();
   if (!primitive) return;
+  plat::WheelHit hit;
+  const bool touching = primitive->GetGroundHit(hit);
+  ApplyGroundHit(touching, hit, plat::Time::deltaTime());
+}
+
+void Wheel::ApplyGroundHit(bool touching, const plat::WheelHit& hit, float dt) {
+  plat::WheelCollider* primitive = WheelPrimitive.get();
+  if (!primitive) return;
+  Hit = hit;
   float targetTemperature = 0;
-  if (primitive->GetGroundHit(Hit)) {
+  if (touching) {
     // A running average of the previous value and the new one.
-    CurrentForwardSlip_ = (CurrentForwardSlip_ + std::abs(Hit.forwardSlip)) * 0.5f;
-    CurrentSidewaysSlip_ = (CurrentSidewaysSlip_ + std::abs(Hit.sidewaysSlip)) * 0.5f;
-    HitPoint_ = Hit.point;
+    CurrentForwardSlip_ = (CurrentForwardSlip_ + std::abs(hit.forwardSlip)) * 0.5f;
+    CurrentSidewaysSlip_ = (CurrentSidewaysSlip_ + std::abs(hit.sidewaysSlip)) * 0.5f;
+    HitPoint_ = hit.point;
 
     const plat::WheelFrictionCurve& forward = primitive->forwardFriction();
     const plat::WheelFrictionCurve& sideways = primitive->sidewaysFriction();
@@ -123,20 +132,17 @@ void Wheel::FixedUpdate() {
     const float nS = SlipShare(CurrentSidewaysSlip_, sideways.asymptoteSlip, sideways.asymptoteSlip,
                                sideways.asymptoteSlip - sideways.extremumSlip);
     SlipNormalized_ = std::max(nF, nS);
+    const bool sliding = CurrentForwardSlip_ > forward.asymptoteSlip || CurrentSidewaysSlip_ > sideways.asymptoteSlip;
 
-    IGroundEntity* entity = GroundDetection::GetGroundEntity(Hit.collider ? Hit.collider->gameObject() : nullptr);
+    IGroundEntity* entity = GroundDetection::GetGroundEntity(hit.collider ? hit.collider->gameObject() : nullptr);
     const GroundConfigPtr& fallback = GroundDetection::GetDefaultGroundConfig();
-    SetCurrentGroundConfig(entity ? entity->GetGroundConfig(Hit.point) : fallback);
-
-    if (CurrentForwardSlip_ > forward.asymptoteSlip || CurrentSidewaysSlip_ > sideways.asymptoteSlip) {
-      targetTemperature = 1;
-    }
+    SetCurrentGroundConfig(entity ? entity->GetGroundConfig(hit.point) : fallback);
+    if (sliding) targetTemperature = 1;
   } else {
     ClearSlip();
     SetCurrentGroundConfig(GroundDetection::GetDefaultGroundConfig());
   }
-  WheelTemperature_ = plat::math::MoveTowards(WheelTemperature_, targetTemperature,
-                                              plat::Time::deltaTime() * TemperatureChangeSpeed);
+  WheelTemperature_ = plat::math::MoveTowards(WheelTemperature_, targetTemperature, dt * TemperatureChangeSpeed);
 }
 
 void Wheel::Update() {

@@ -73,8 +73,8 @@ class Wheel : public MoveableDO {
 
  protected:
   void DoDeath() override;
-
- private:
+  // One physics step's bookkeeping from the primitive's ground report.
+  void ApplyGroundHit(bool touching, const plat::WheelHit& hit, float dt);
   void OnVehicleReset();
   void ClearSlip();
 
@@ -90,5 +90,7 @@ class Wheel : public MoveableDO {
   plat::Quat Rotation_{1, 0, 0, 0};
   plat::Ref<VehicleController> Vehicle_;
   plat::WheelHit Hit;
+
+ private:
   plat::ListenerId resetListener_ = 0;
 };
