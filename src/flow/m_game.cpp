@@ -1,5 +1,6 @@
 #include "flow/m_game.h"
 
+#include "drivers/user_input.h"
 #include "feedback/m_audio.h"
 #include "flow/continue_road_choice.h"
 #include "flow/handler_binding.h"
@@ -132,7 +133,12 @@ void M_Game::ChooseFailScreenContent() {
       if (r && r->isObstacleRoad) ++obstacles;
     }
   }
-  bool offer = obstacles > 1 && plat::AdsService::Instance().IsRewardedAvailable();
+  // A player who has not yet passed the first obstacle just starts again.
+  M_Level* m = M_Level::I();
+  plat::GameObject* car = m ? m->CurrentCar.get() : nullptr;
+  UserInput* input = car ? car->GetComponent<UserInput>() : nullptr;
+  bool passedFirstObstacle = input && input->IsFirstObstaclePassed;
+  bool offer = obstacles > 1 && passedFirstObstacle && plat::AdsService::Instance().IsRewardedAvailable();
   if (plat::GameObject* on = Scene_03_RepairOn.get()) on->SetActive(offer);
   if (plat::GameObject* off = Scene_03_RepairOff.get()) off->SetActive(!offer);
 }

@@ -50,7 +50,7 @@ class M_Game : public plat::Component, public ManagerSlot<M_Game> {
   plat::Coroutine GameFailIE();
   plat::Coroutine GameCompleteIE_CarUpgrade();
   static Level* CurrentLevel();
-  // The fail screen offers the continue video only after more than one obstacle piece and
-  // while a video is ready.
+  // The fail screen offers the continue video only in a level with more than one obstacle
+  // piece, once the car has passed the first obstacle, and while a video is ready.
   void ChooseFailScreenContent();
 };

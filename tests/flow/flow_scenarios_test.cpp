@@ -96,13 +96,24 @@ TEST_F(FlowScenario, FailureShowsTheFailScreenAndBlocksALaterCompletion) {
   ASSERT_EQ(finished.size(), 1u);
   EXPECT_EQ(finished[0]["won"], false);
   EXPECT_TRUE(AdCalls(d, "show_interstitial").empty());
-  // Two obstacle pieces and a video ready: the continue offer is shown.
+  // The car never passed the first obstacle: no continue offer.
+  EXPECT_TRUE(d["texts"].contains("RetryText"));
+  EXPECT_FALSE(d["texts"].contains("ContinueText"));
+}
+
+TEST_F(FlowScenario, FailingPastTheFirstObstacleOffersTheContinueVideo) {
+  auto r = Run({Until("level_ready"), Wait(1.0), {{"click", "HoldToDriveArea"}}, {{"hold", true}}, Wait(7),
+                Call("M_Game.GameFail"), Until("screen:3"), DumpStep("d.json")});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  Json d = Dump("d.json");
+  EXPECT_GT(d["car"]["position"][2].get<double>(), 60.0);  // past the obstacles of pieces 1 and 2
   EXPECT_TRUE(d["texts"].contains("ContinueText"));
   EXPECT_FALSE(d["texts"].contains("RetryText"));
 }
 
 TEST_F(FlowScenario, FailScreenWithoutAVideoOffersOnlyTheRetry) {
-  auto r = Run({Until("level_ready"), Call("M_Game.GameFail"), Until("screen:3"), DumpStep("d.json")},
+  auto r = Run({Until("level_ready"), Wait(1.0), {{"click", "HoldToDriveArea"}}, {{"hold", true}}, Wait(7),
+                Call("M_Game.GameFail"), Until("screen:3"), DumpStep("d.json")},
                {{"rewarded_available", false}});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   Json d = Dump("d.json");
