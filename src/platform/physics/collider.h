@@ -40,6 +40,8 @@ class Collider : public Component {
   virtual float Volume(const Vec3& scale) const = 0;
   // Concave shapes cannot move on a dynamic body.
   virtual bool concave() const { return false; }
+  // True while the collider moves with a dynamic body (its shape must then be convex).
+  bool onDynamicBody() const { return onDynamicBody_; }
   // The fields every kind shares.
   void BaseFields(FieldVisitor& f);
 

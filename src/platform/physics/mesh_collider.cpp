@@ -39,7 +39,8 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vec3& scale) {
     Log::Warning(name(), "Mesh collider without triangles is skipped");
     return nullptr;
   }
-  if (convex) {
+  // A dynamic body cannot carry exact triangles: it moves with their convex hull.
+  if (convex || onDynamicBody()) {
     auto hull = std::make_unique<btConvexHullShape>();
     for (const Vec3& p : mesh_.positions) hull->addPoint(ToBt(p * scale), false);
     hull->recalcLocalAabb();

@@ -1,6 +1,6 @@
 #pragma once
-// A collider from a mesh's triangles: a convex hull of its points when `convex` (required on
-// a dynamic body), otherwise the exact triangles (static or kinematic use).
+// A collider from a mesh's triangles: a convex hull of its points when `convex` or when it moves
+// with a dynamic body, otherwise the exact triangles (static and kinematic use).
 #include "platform/physics/collider.h"
 #include "platform/physics/collision_mesh.h"
 
@@ -24,7 +24,7 @@ class MeshCollider : public Collider {
  protected:
   std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale) override;
   float Volume(const Vec3& scale) const override;
-  bool concave() const override { return !convex; }
+  bool concave() const override { return !convex && !onDynamicBody(); }
 
  private:
   CollisionMesh mesh_;

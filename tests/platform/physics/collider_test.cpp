@@ -76,6 +76,17 @@ TEST_F(ColliderTest, CapsuleAndConvexMeshBodiesLandOnATriangleMeshGround) {
   EXPECT_NEAR(rock->transform().position().y, 0.5f, 0.05f);
 }
 
+TEST_F(ColliderTest, NonConvexMeshOnADynamicBodyMovesAsItsHull) {
+  Ground(0);
+  GameObject* wheel = engine.scene().CreateObject("LooseWheel");
+  wheel->transform().SetPosition({0, 3, 0});
+  wheel->AddComponent<MeshCollider>()->SetMesh(Cube(0.5f));  // not marked convex
+  wheel->AddComponent<Rigidbody>()->SetMass(20);
+  Steps(150);
+  EXPECT_NEAR(wheel->transform().position().y, 0.5f, 0.05f);
+  EXPECT_FALSE(LogHas("left out"));
+}
+
 TEST_F(ColliderTest, MeshColliderTakesANewMeshAtRunTime) {
   GameObject* o = engine.scene().CreateObject("Deformed");
   auto* mc = o->AddComponent<MeshCollider>();
