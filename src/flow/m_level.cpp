@@ -76,6 +76,7 @@ void CollectCameraTargets(plat::GameObject* root, std::vector<plat::GameObject*>
 LevelCompleteBox* M_Level::CurrentLevelCompleteBox() const { return LevelRegistry::I().CurrentLevelCompleteBox.get(); }
 LevelWater* M_Level::CurrentLevelWater() const { return LevelRegistry::I().CurrentLevelWater.get(); }
 plat::Vec3 M_Level::CurrentEndRoadTarget() const { return LevelRegistry::I().CurrentEndRoadTarget; }
+plat::Component* M_Level::EndRoadBestDistance() const { return LevelRegistry::I().EndRoadBestDistance.get(); }
 
 // --- persisted properties --------------------------------------------------------------------
 
@@ -209,6 +210,7 @@ plat::Coroutine M_Level::CreateLevelIE() {
   }
   if (CarAllLevelsStrings.empty() || CarAllLevelsStrings[0].empty() || CarPrefabsStrings.empty()) {
     plat::Log::Error(name(), "No level catalogue: nothing to build");
+    if (M_Loading* loading = M_Loading::I()) loading->Off();
     IsWorkingCreateLevel = false;
     co_return;
   }

@@ -66,6 +66,8 @@ class M_Level : public plat::Component, public ManagerSlot<M_Level> {
   LevelCompleteBox* CurrentLevelCompleteBox() const;
   LevelWater* CurrentLevelWater() const;
   plat::Vec3 CurrentEndRoadTarget() const;
+  // The best-distance marker of the end road.
+  plat::Component* EndRoadBestDistance() const;
 
   int LevelEndDistance() const { return levelEndDistance_; }
   // Also raises "LevelEndBestDistance" when the new distance is larger.
