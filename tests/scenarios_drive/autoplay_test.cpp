@@ -1,0 +1,38 @@
+// The autoplay bot plays ten levels on a fresh record and reports each ending on one line.
+#include <regex>
+
+#include "drive_fixture.h"
+
+namespace drivetest {
+namespace {
+
+TEST_F(DriveScenario, TenLevelsOnAFreshRecord) {
+  RunResult r = RunCommand("--autoplay --levels 10");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::vector<std::string> lines = Lines(r.output, "level");
+  ASSERT_EQ(lines.size(), 10u) << r.output;
+  // level <number> <template> <car> <complete|fail> <distance> <coins> <game s> <wall ms>
+  const std::regex format(R"(level (\d+) (\S+) (Car_\d\d) (complete|fail) (-?\d+) (-?\d+) (\d+\.\d\d) (\d+))");
+  int completes = 0;
+  int lastNumber = -1;
+  for (const std::string& line : lines) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(line, m, format)) << line;
+    int number = std::stoi(m[1]);
+    EXPECT_GE(number, lastNumber) << line;  // a failed level is played again, never an earlier one
+    lastNumber = number;
+    EXPECT_GT(std::stod(m[7]), 3.0) << line;  // a level takes a while to drive
+    if (m[4] == "complete") ++completes;
+  }
+  EXPECT_EQ(lines.front().rfind("level 0 levels/Car_00_Level_0 Car_00 ", 0), 0u) << lines.front();
+  EXPECT_GE(completes, 9) << r.output;
+}
+
+TEST_F(DriveScenario, StopsAfterTheAskedNumberOfEndings) {
+  RunResult r = RunCommand("--autoplay --levels 2");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(Lines(r.output, "level").size(), 2u) << r.output;
+}
+
+}  // namespace
+}  // namespace drivetest
