@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/render/particle_system.h"
+#include "vehicle/trailer.h"
 #include "vehicle_fixture.h"
 
 using namespace vehicle_testing;
@@ -420,6 +421,86 @@ TEST_F(DrivetrainTest, BackfireParticlesEmitOnTheBackfireEvent) {
   built->PlayBackfireWithProbability(-1.0f);
   EXPECT_EQ(ps->particleCount(), before + 2);
   EXPECT_TRUE(LogHas("Car without drive wheels"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DrivetrainTest, VisualSteeringWheelTurnsWithTheSteerAngle) {
+  Detection();
+  Road();
+  GameObject* wheelObject = nullptr;
+  beforeActivate = [&] {
+    wheelObject = engine.scene().CreateObject("SteeringWheel", car);
+    wheelObject->transform().SetLocalEulerAngles({-20, 0, 0});
+    controller->SteerWheel = plat::Ref<GameObject>(wheelObject);
+    controller->SteerWheelMaxAngle = 450;
+  };
+  BuildCar();
+  EXPECT_NEAR(controller->SteerWheelStartXAngle, 340.0f, 1e-3f) << "read at creation, in [0, 360)";
+  driver.horizontal = 1;
+  Steps(60);
+  ASSERT_NEAR(controller->CurrentSteerAngle, 25.0f, 1e-3f);
+  const plat::Quat expected = glm::angleAxis(glm::radians(340.0f), Vec3(1, 0, 0)) *
+                              glm::angleAxis(glm::radians(450.0f), Vec3(0, 0, -1));
+  EXPECT_NEAR(std::abs(glm::dot(wheelObject->transform().localRotation(), expected)), 1.0f, 1e-5f);
+}
+
+TEST_F(DrivetrainTest, TrailerCouplesWhenItsConnectorIsInReach) {
+  Detection();
+  BuildCar({0, 50, 0});
+  body->SetUseGravity(false);
+  const int connectorLayer = 12;
+  controller->TrailerConnectorMask = 1 << connectorLayer;
+  GameObject* trailerObject = engine.scene().CreateObject("Trailer");
+  trailerObject->transform().SetPosition({0, 50, -4});
+  trailerObject->AddComponent<plat::Rigidbody>()->SetUseGravity(false);
+  auto* trailer = trailerObject->AddComponent<Trailer>();
+  GameObject* connector = engine.scene().CreateObject("Connector", trailerObject);
+  connector->SetLayer(connectorLayer);
+  auto* connectorCollider = connector->AddComponent<plat::BoxCollider>();
+  GameObject* stranger = engine.scene().CreateObject("Stranger");
+  auto* strangerCollider = stranger->AddComponent<plat::BoxCollider>();
+  int heard = 0;
+  controller->OnConnectTrailer.Add([&] { ++heard; });
+
+  controller->OnTriggerEnter(*strangerCollider);
+  EXPECT_FALSE(controller->CanConnectTrailer()) << "not a connector layer";
+  controller->TryConnectDisconnectTrailer();
+  EXPECT_EQ(heard, 0) << "nothing in reach";
+
+  controller->OnTriggerEnter(*connectorCollider);
+  EXPECT_TRUE(controller->CanConnectTrailer());
+  EXPECT_EQ(controller->NearestTrailer.get(), trailer);
+  controller->TryConnectDisconnectTrailer();
+  EXPECT_EQ(controller->ConnectedTrailer.get(), trailer);
+  EXPECT_EQ(trailer->ConnectedCar(), controller);
+  EXPECT_NE(trailerObject->GetComponent<plat::HingeJoint>(), nullptr);
+  // Leaving the connector's reach keeps a coupled trailer.
+  controller->OnTriggerExit(*connectorCollider);
+  EXPECT_TRUE(controller->CanConnectTrailer());
+
+  controller->TryConnectDisconnectTrailer();
+  Steps(1);
+  EXPECT_EQ(controller->ConnectedTrailer.get(), nullptr);
+  EXPECT_EQ(trailer->ConnectedCar(), nullptr);
+  EXPECT_EQ(trailerObject->GetComponent<plat::HingeJoint>(), nullptr);
+  EXPECT_EQ(heard, 2);
+  controller->OnTriggerExit(*connectorCollider);
+  EXPECT_FALSE(controller->CanConnectTrailer());
+  EXPECT_EQ(controller->NearestTrailer.get(), nullptr);
+}
+
+TEST_F(DrivetrainTest, TruckTrailGoesWithTheCar) {
+  Detection();
+  BuildCar({0, 50, 0});
+  GameObject* trail = engine.scene().CreateObject("TruckTrail");
+  plat::Ref<GameObject> watch(trail);
+  controller->TruckTrail = plat::Ref<GameObject>(trail);
+  engine.scene().Destroy(car);
+  Steps(2);
+  EXPECT_FALSE(watch);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // with a scripted driver, and probes that open the drivetrain's and the wheel's steps.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/core/engine.h"
@@ -138,6 +139,7 @@ class VehicleTest : public ::testing::Test {
     controller->Gearbox.ReversGearRatio = 3.2f;
     controller->Engine.MaxMotorTorque = 150;
     controller->SetCarControl(&driver);
+    if (beforeActivate) beforeActivate();
     car->SetActive(true);
     return controller;
   }
@@ -159,6 +161,8 @@ class VehicleTest : public ::testing::Test {
   plat::Engine engine;
   plat::PhysicsWorld world{engine};
   TestControl driver;
+  // Template data a test adds to the car before it is created.
+  std::function<void()> beforeActivate;
   GroundConfigPtr defaultGround;
   GameObject* car = nullptr;
   GameObject* wheelHolder = nullptr;
