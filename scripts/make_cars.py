@@ -16,7 +16,8 @@ box colliders, the drivetrain (CarController, or TruckController for trucks), th
 - "COM": the centre-of-mass marker, low between the axles (also where the driver's ground ray
   starts). "WaypointTargetObject": the aim marker the tracker moves and the driver aims at.
 - "CheckVolume": the trigger the level pieces react to (finish box, coins, camera targets, the
-  follow-disable box): layer "Vehicle", with LevelCompleteCheck.
+  follow-disable box): layer "Vehicle", with LevelCompleteCheck and CameraTargetCheck (the
+  scene camera frames the car through this object).
 - "Smoke_L", "Smoke_R": tyre smoke behind the rear wheels.
 
 Run from anywhere:  python3 scripts/make_cars.py
@@ -274,7 +275,7 @@ def car_node(car):
     check = {"name": "CheckVolume", "layer": "Vehicle", "components": [
         {"type": "BoxCollider", "isTrigger": True, "center": vec(0, c + H / 2 + 0.2, 0),
          "size": vec(W + 0.3, H + 0.8, L + 0.4)},
-        {"type": "LevelCompleteCheck"}]}
+        {"type": "LevelCompleteCheck"}, {"type": "CameraTargetCheck"}]}
     smoke = []
     for side, label in ((-1, "L"), (1, "R")):
         smoke.append({"name": "Smoke_" + label, "layer": "Vehicle",

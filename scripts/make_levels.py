@@ -110,9 +110,47 @@ def straight_points(z_from, z_to):
     return [(0.0, z_from + (z_to - z_from) * (i + 0.5) / count) for i in range(count)]
 
 
-def camera_target(z, width=ROAD_WIDTH):
-    # Where the car enters a stretch the framing changes for; the camera component joins later.
-    return trigger_volume("CameraTarget", "CameraTarget", (0, 0, z), (width, 4, 1))
+# The screen the framings are tuned for: portrait phone, vertical field of view in degrees.
+SCREEN_ASPECT = 1080.0 / 1920.0
+
+
+def framing(pitch, yaw, depth, screen_y, fov=60.0, time=0.5):
+    """CameraTarget fields that frame the car from `depth` units along the view, with the car at
+    height `screen_y` (0 bottom, 1 top) in the middle of a portrait screen.
+
+    The framing camera backs away from a single target by (left + right) / 2 / tan(half
+    horizontal fov) and shifts the view centre by (up - down) / 2, so the side paddings set the
+    distance and the difference of up and down the car's height on screen. Up plus down stays
+    below what the horizontal extent already needs, so the sides decide the distance."""
+    tan_v = math.tan(math.radians(fov) / 2)
+    tan_h = tan_v * SCREEN_ASPECT
+    side = depth * tan_h
+    difference = (0.5 - screen_y) * 4 * depth * tan_v
+    total = max(abs(difference), 2 * depth * tan_v * 0.6)
+    return {"Pitch": r4(pitch), "Yaw": r4(yaw), "Roll": 0.0,
+            "PaddingLeft": r4(side), "PaddingRight": r4(side),
+            "PaddingUp": r4((total + difference) / 2), "PaddingDown": r4((total - difference) / 2),
+            "fieldOfVieww": r4(fov), "AnimationTime": r4(time)}
+
+
+# The framing of each kind of stretch, yaw relative to the piece.
+VIEW_BEGIN = framing(pitch=35, yaw=0, depth=13, screen_y=0.35)
+VIEW_STRAIGHT = framing(pitch=40, yaw=0, depth=14, screen_y=0.35)
+VIEW_OBSTACLE = framing(pitch=45, yaw=15, depth=15, screen_y=0.38)
+VIEW_RAMP = framing(pitch=32, yaw=25, depth=16, screen_y=0.4)
+VIEW_FINISH = framing(pitch=35, yaw=0, depth=14, screen_y=0.35)
+VIEW_END_ROAD = framing(pitch=30, yaw=0, depth=15, screen_y=0.35, time=0.8)
+
+
+def view_turn(direction):
+    # Look toward where the turn leads.
+    return framing(pitch=45, yaw=35 * direction, depth=14, screen_y=0.42)
+
+
+def camera_target(z, view, width=ROAD_WIDTH):
+    # Where the car enters a stretch the framing changes for.
+    return trigger_volume("CameraTarget", "CameraTarget", (0, 0, z), (width, 4, 1),
+                          [dict({"type": "CameraTarget"}, **view)])
 
 
 def connector(x, z, yaw):
@@ -175,7 +213,8 @@ def piece_straight(name, length, material="Road", is_obstacle=False, start_back=
     points = straight_points(0.0, length)
     if start_back > 0:
         points = [(0.0, -start_back / 2)] + points
-    children = [surface, waypoints(points), camera_target(1.0), connector(0, length, 0)]
+    view = VIEW_OBSTACLE if is_obstacle else VIEW_BEGIN if start_back > 0 else VIEW_STRAIGHT
+    children = [surface, waypoints(points), camera_target(1.0, view), connector(0, length, 0)]
     if is_obstacle:
         # The obstacles themselves arrive with the obstacle pieces; these are their places.
         children.append({"name": "ObstacleCont", "position": [0, 0, r4(length / 2)],
@@ -200,7 +239,7 @@ def piece_turn(name, direction):
     for i in range(steps):
         t = math.radians(90.0 * (i + 0.5) / steps)
         points.append((s * (r - r * math.cos(t)), r * math.sin(t)))
-    children = [surface, waypoints(points), camera_target(1.0), connector(s * r, r, s * 90.0)]
+    children = [surface, waypoints(points), camera_target(1.0, view_turn(s)), connector(s * r, r, s * 90.0)]
     node = road_root(name, [collider], is_turn=True, children=children)
     return node, (s * r, r, s * 90.0)
 
@@ -208,7 +247,7 @@ def piece_turn(name, direction):
 def piece_ramp(name, length=24.0):
     collider, surface = straight_slab(0.0, length, "Road")
     plank, _ = kicker("Kicker", 6.0, 6.0, 12.0, ROAD_WIDTH - 1.0)
-    children = [surface, plank, waypoints(straight_points(0.0, length)), camera_target(1.0),
+    children = [surface, plank, waypoints(straight_points(0.0, length)), camera_target(1.0, VIEW_RAMP),
                 # A car continued on this piece stands before the kicker.
                 {"name": "FakeConnector", "position": [0, 0, 8.0]},
                 connector(0, length, 0)]
@@ -233,7 +272,7 @@ def piece_finish(name, length=20.0):
         visual("PostRight", (0.4, 5, 0.4), (ROAD_WIDTH / 2 + 0.4, 2.5, 0), "FinishPost"),
         visual("Banner", (ROAD_WIDTH + 1.2, 0.8, 0.2), (0, 5, 0), "FinishPost"),
     ]}
-    children = [surface, waypoints(straight_points(0.0, length)), camera_target(1.0), finish, posts,
+    children = [surface, waypoints(straight_points(0.0, length)), camera_target(1.0, VIEW_FINISH), finish, posts,
                 connector(0, length, 0)]
     node = road_root(name, collider, children=children)
     return node, (0.0, length, 0.0)
@@ -273,8 +312,10 @@ def piece_end_road(name):
         hit_box,
         {"name": "EndRoadTarget", "position": vec(0, 0, length - 10), "components": [{"type": "EndRoadTarget"}]},
         waypoints(straight_points(0.0, length)),
-        camera_target(1.0, END_ROAD_WIDTH),
-        trigger_volume("VelocityCameraTarget", "VelocityCameraTarget", (0, 0, top_z + 2), (END_ROAD_WIDTH, 6, 1)),
+        camera_target(1.0, VIEW_END_ROAD, END_ROAD_WIDTH),
+        # Once off the ramp the chase camera hangs closer behind the tumbling car.
+        trigger_volume("VelocityCameraTarget", "VelocityCameraTarget", (0, 0, top_z + 2), (END_ROAD_WIDTH, 6, 1),
+                       [{"type": "VelocityCameraTarget", "TargetDistance": 8, "TargetHeight": 4, "AniTime": 0.25}]),
         best, numbers, metres,
         connector(0, length, 0),
     ]

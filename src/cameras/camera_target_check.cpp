@@ -58,10 +58,8 @@ void SetDamageFactor(plat::GameObject* car, float factor) {
 void CameraTargetCheck::Start() {
   M_Camera* director = M_Camera::I();
   CameraMultiTarget* framing = director ? director->CameraMultiTarget.get() : nullptr;
-  if (!framing) {
-    plat::Log::Warning(name(), "No framing camera to put the car in");
-    return;
-  }
+  // A car driven without the game's scene camera (tools, tests of other parts) has none to join.
+  if (!framing) return;
   framing->_targets.assign(1, plat::Ref<plat::GameObject>(gameObject()));
 }
 
