@@ -105,7 +105,12 @@ float WaypointCircuit::DistanceOfPoint(int index) const {
 }
 
 float WaypointCircuit::Wrap(float distance) const {
-  const float length = Length();
+  Refresh();
+  return WrapCached(distance);
+}
+
+float WaypointCircuit::WrapCached(float distance) const {
+  const float length = cumulative_.back();
   if (!std::isfinite(distance) || length <= 0) return 0.0f;
   if (!closed) return std::clamp(distance, 0.0f, length);
   float d = std::fmod(distance, length);
@@ -115,9 +120,15 @@ float WaypointCircuit::Wrap(float distance) const {
 
 Vec3 WaypointCircuit::GetRoutePosition(float distance) const {
   Refresh();
+  return PositionCached(distance);
+}
+
+// The route queries below refresh the caches once and then read them directly: a route point
+// takes several position look-ups, and every refresh compares the whole point list.
+Vec3 WaypointCircuit::PositionCached(float distance) const {
   if (world_.empty()) return transform().position();
   if (SegmentCount() == 0) return world_[0];
-  const float d = Wrap(distance);
+  const float d = WrapCached(distance);
   // The segment [i, i + 1] that holds d.
   auto it = std::upper_bound(cumulative_.begin(), cumulative_.end(), d);
   int i = std::clamp(int(it - cumulative_.begin()) - 1, 0, SegmentCount() - 1);
@@ -132,16 +143,17 @@ Vec3 WaypointCircuit::GetRoutePosition(float distance) const {
 }
 
 RoutePoint WaypointCircuit::GetRoutePoint(float distance) const {
+  Refresh();
   RoutePoint rp;
-  rp.position = GetRoutePosition(distance);
-  const float length = Length();
+  rp.position = PositionCached(distance);
+  const float length = cumulative_.back();
   if (length <= 0) return rp;
   Vec3 delta;
-  const float d = Wrap(distance);
+  const float d = WrapCached(distance);
   if (!closed && d + kDirectionProbe > length) {
-    delta = rp.position - GetRoutePosition(d - kDirectionProbe);
+    delta = rp.position - PositionCached(d - kDirectionProbe);
   } else {
-    delta = GetRoutePosition(d + kDirectionProbe) - rp.position;
+    delta = PositionCached(d + kDirectionProbe) - rp.position;
   }
   const float len = glm::length(delta);
   if (len > 1e-6f) rp.direction = delta / len;

@@ -63,6 +63,9 @@ class WaypointCircuit : public Component {
   void Refresh() const;
   int SegmentCount() const;
   Vec3 CachedPoint(int index) const;  // wraps when closed, clamps when open
+  // As Wrap and GetRoutePosition, on caches the caller has just refreshed.
+  float WrapCached(float distance) const;
+  Vec3 PositionCached(float distance) const;
 
   mutable std::vector<Vec3> world_;
   mutable std::vector<float> cumulative_;  // cumulative_[i]: distance of point i; last: Length
