@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "drivers/car_template_check.h"
 #include "flow/handler_binding.h"
 #include "flow/level_labels.h"
 #include "flow/level_type_choice.h"
@@ -267,6 +268,8 @@ bool M_Level::InstantiateLevelAndCar() {
     plat::Log::Error(name(), "Level " + CurrentLevelTemplate + " or its car could not be loaded");
     return false;
   }
+  // A car that cannot be driven (no body, nothing drawn, no COM marker) starts no level.
+  if (!CheckCarTemplate(*carTemplate)) return false;
   plat::GameObject* levelObject = plat::Resources::Instantiate(*levelTemplate);
   Level* level = levelObject ? levelObject->GetComponent<Level>() : nullptr;
   if (!level) {
