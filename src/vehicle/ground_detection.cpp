@@ -1,6 +1,7 @@
 #include "vehicle/ground_detection.h"
 
 #include "platform/core/log.h"
+#include "platform/core/scene.h"
 #include "platform/resources/resources.h"
 #include "vehicle/game_settings.h"
 
@@ -31,8 +32,14 @@ const GroundConfigPtr& GroundDetection::GetDefaultGroundConfig() {
     plat::Log::Warning("Scene without GroundDetection");
     instance = CreateFromTemplate();
     if (!instance) {
-      plat::Log::Error("GroundDetection template missing; the surface stays as it is");
-      return kNone;
+      // Without its template the scene still gets a lookup, with no default record (which leaves
+      // the wheels' grip as authored), so the wheels do not ask again on every step.
+      plat::Log::Error("GroundDetection template is not available; surfaces without a record keep their grip");
+      plat::Scene* scene = plat::Scene::Current();
+      if (!scene) return kNone;
+      scene->CreateObject("GroundDetection")->AddComponent<GroundDetection>();
+      instance = Instance();
+      if (!instance) return kNone;
     }
     plat::Log::Info("GroundDetection has been created");
   }

@@ -185,6 +185,7 @@ TEST_F(WheelTest, SecondDetectionRemovesItselfAndTheFirstStays) {
 }
 
 TEST_F(WheelTest, SceneWithoutDetectionCreatesItFromTheSettingsTemplate) {
+  const std::string contentDir = plat::Resources::ContentDir();
   plat::Resources::SetContentDir(PLIMTOR_CONTENT_DIR);
   B::Reset();
   Road();
@@ -194,6 +195,29 @@ TEST_F(WheelTest, SceneWithoutDetectionCreatesItFromTheSettingsTemplate) {
   EXPECT_TRUE(LogHas("Scene without GroundDetection"));
   ASSERT_NE(GroundDetection::Instance(), nullptr);
   EXPECT_EQ(wheel()->CurrentGroundConfig(), GroundDetection::Instance()->DefaultGroundConfig);
+  EXPECT_NE(wheel()->CurrentGroundConfig(), nullptr) << "the template names a default surface";
+  plat::Resources::SetContentDir(contentDir);
+  B::Reset();
+}
+
+TEST_F(WheelTest, WithoutTheTemplateABareDetectionIsMadeOnce) {
+  const std::string contentDir = plat::Resources::ContentDir();
+  plat::Resources::SetContentDir(::testing::TempDir() + "/no_content_here");
+  plat::Resources::ClearCache();
+  B::Reset();
+  Road();
+  BuildCar();
+  const float authored = wheel()->WheelPrimitive->forwardFriction().stiffness;
+  Settle();
+  ASSERT_NE(GroundDetection::Instance(), nullptr);
+  EXPECT_EQ(GroundDetection::Instance()->DefaultGroundConfig, nullptr);
+  EXPECT_EQ(wheel()->CurrentGroundConfig(), nullptr);
+  EXPECT_FLOAT_EQ(wheel()->WheelPrimitive->forwardFriction().stiffness, authored);
+  int warnings = 0;
+  for (const plat::LogEntry& e : plat::Log::Entries()) warnings += e.message == "Scene without GroundDetection";
+  EXPECT_EQ(warnings, 1) << "asked once, not on every step";
+  plat::Resources::SetContentDir(contentDir);
+  plat::Resources::ClearCache();
   B::Reset();
 }
 
