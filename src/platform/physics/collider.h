@@ -62,6 +62,7 @@ class Collider : public Component {
   bool badPoseLogged_ = false;
   Vec3 lastPosition_{0};
   Quat lastRotation_{1, 0, 0, 0};
+  Vec3 lastScale_{1};  // the world scale the shape was built with (static and trigger colliders)
 };
 
 }  // namespace plat

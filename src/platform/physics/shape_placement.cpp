@@ -119,6 +119,7 @@ void PhysicsWorld::CreateOwnObject(Collider* c) {
   Quat rot = c->transform().rotation();
   c->lastPosition_ = pos;
   c->lastRotation_ = rot;
+  c->lastScale_ = c->transform().lossyScale();
   Vec3 centre = c->transform().TransformPoint(c->localCenter());
   obj->setWorldTransform(ToBt(centre, rot));
   if (c->isTrigger_) {

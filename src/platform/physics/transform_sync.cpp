@@ -71,7 +71,18 @@ void PhysicsWorld::SyncFromTransforms(float dt) {
     if (!o) continue;
     Vec3 pos = c->transform().position();
     Quat rot = c->transform().rotation();
-    if (SamePose(pos, rot, c->lastPosition_, c->lastRotation_)) continue;
+    // Scaled by game code (a level stretched for a truck): the shape is rebuilt at the new size.
+    const Vec3 scale = c->transform().lossyScale();
+    const bool rescaled = scale != c->lastScale_;
+    if (rescaled && IsFinite(scale)) {
+      if (std::unique_ptr<btCollisionShape> fresh = c->BuildShape(scale)) {
+        o->setCollisionShape(fresh.get());
+        c->shape_ = std::move(fresh);
+      }
+      c->lastScale_ = scale;
+    } else if (SamePose(pos, rot, c->lastPosition_, c->lastRotation_)) {
+      continue;
+    }
     if (!IsFinite(pos) || !IsFinite(rot)) {
       if (!c->badPoseLogged_) Log::Error(c->name(), "Collider has a non-finite transform; it stays where it was");
       c->badPoseLogged_ = true;
