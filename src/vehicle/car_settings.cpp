@@ -36,6 +36,30 @@ bool CarSettings::CheckCar(plat::GameObject& car, std::string_view templatePath)
   return !settings || settings->CheckPreset(templatePath);
 }
 
+namespace {
+// The rules both checks share: a first preset that was read and fits the car's wheels.
+bool PresetFits(const std::string& label, const CS* preset, size_t wheelCount) {
+  if (!preset) {
+    plat::Log::Error(label, "CarSettings lists no preset");
+    return false;
+  }
+  const std::string presetName =
+      preset->presetPath.empty() ? std::string("The inline preset") : "Preset \"" + preset->presetPath + "\"";
+  if (preset->missing) {
+    plat::Log::Error(label, presetName + " of CarSettings could not be loaded");
+    return false;
+  }
+  if (preset->wheelSettings.size() > wheelCount) {
+    plat::Log::Error(label, presetName + " of CarSettings lists " + std::to_string(preset->wheelSettings.size()) +
+                                " wheel settings but the car has " + std::to_string(wheelCount) + " wheels");
+    return false;
+  }
+  return true;
+}
+
+bool IsCarControllerType(const std::string& type) { return type == "CarController" || type == "TruckController"; }
+}  // namespace
+
 bool CarSettings::CheckPreset(std::string_view templatePath) const {
   const std::string label = Label(templatePath, gameObject());
   auto* car = GetComponent<::CarController>();
@@ -43,24 +67,31 @@ bool CarSettings::CheckPreset(std::string_view templatePath) const {
     plat::Log::Error(label, "CarSettings needs a CarController on the same object");
     return false;
   }
-  if (CSList.empty()) {
-    plat::Log::Error(label, "CarSettings lists no preset");
+  return PresetFits(label, CSList.empty() ? nullptr : &CSList.front(), car->Wheels.size());
+}
+
+bool CarSettings::CheckTemplate(const plat::Template& carTemplate) {
+  const nlohmann::json* settings = nullptr;
+  const nlohmann::json* controller = nullptr;
+  if (auto it = carTemplate.root.find("components"); it != carTemplate.root.end() && it->is_array()) {
+    for (const auto& c : *it) {
+      const std::string type = c.value("type", "");
+      if (type == kTypeName && !settings) settings = &c;
+      if (IsCarControllerType(type) && !controller) controller = &c;
+    }
+  }
+  if (!settings) return true;
+  const std::string& label = carTemplate.path;
+  if (!controller) {
+    plat::Log::Error(label, "CarSettings needs a CarController on the same object");
     return false;
   }
-  const CS& preset = CSList.front();
-  const std::string presetName =
-      preset.presetPath.empty() ? std::string("The inline preset") : "Preset \"" + preset.presetPath + "\"";
-  if (preset.missing) {
-    plat::Log::Error(label, presetName + " of CarSettings could not be loaded");
-    return false;
-  }
-  if (preset.wheelSettings.size() > car->Wheels.size()) {
-    plat::Log::Error(label, presetName + " of CarSettings lists " +
-                                std::to_string(preset.wheelSettings.size()) + " wheel settings but the car has " +
-                                std::to_string(car->Wheels.size()) + " wheels");
-    return false;
-  }
-  return true;
+  size_t wheels = 0;
+  if (auto w = controller->find("Wheels"); w != controller->end() && w->is_array()) wheels = w->size();
+  auto list = settings->find("CSList");
+  if (list == settings->end() || !list->is_array() || list->empty()) return PresetFits(label, nullptr, wheels);
+  const CS first = LoadPresetEntry(list->front(), label);
+  return PresetFits(label, &first, wheels);
 }
 
 float CarSettings::DurabilityMultiplier(const DurabilityUpgradeLevels& upgrade) {

@@ -11,6 +11,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/fields.h"
+#include "platform/resources/template.h"
 #include "vehicle/preset.h"
 
 class CarController;
@@ -42,6 +43,9 @@ class CarSettings : public plat::Component {
   // without CarSettings passes. The level creation calls this before it starts the level.
   static bool CheckCar(plat::GameObject& car, std::string_view templatePath);
   bool CheckPreset(std::string_view templatePath) const;
+  // The same test on a loaded car template, before anything is instantiated: the CarSettings of
+  // its root against the "Wheels" list of its CarController (or TruckController).
+  static bool CheckTemplate(const plat::Template& carTemplate);
 
   // The multiplier of the upgrade level: Parameters[CarLevelNumber]; 1 without parameters; a
   // level outside the table uses the nearest entry (logged).

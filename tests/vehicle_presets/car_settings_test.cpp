@@ -322,3 +322,40 @@ TEST_F(CarSettingsTest, ClonedCarKeepsItsPresetAndAppliesItAgain) {
 
 }  // namespace
 }  // namespace presets_test
+
+namespace presets_test {
+namespace {
+
+TEST_F(PresetsTest, TemplateCheckMatchesTheInstanceCheck) {
+  struct Case {
+    const char* what;
+    Json csList;
+    int wheels;
+    bool ok;
+    const char* message;
+  };
+  Write("settings/presets/Four", {{"wheelSettings", Json::array({Json::object(), Json::object(), Json::object(),
+                                                                 Json::object()})}});
+  const Case cases[] = {
+      {"fitting named preset", Json::array({"settings/presets/Four"}), 4, true, ""},
+      {"named preset on a two-wheeler", Json::array({"settings/presets/Four"}), 2, false,
+       "Preset \"settings/presets/Four\" of CarSettings lists 4 wheel settings but the car has 2 wheels"},
+      {"no preset", Json::array(), 4, false, "lists no preset"},
+      {"missing preset file", Json::array({"settings/presets/Nowhere"}), 4, false, "could not be loaded"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    plat::Log::ClearEntries();
+    plat::Template t{"cars/Car_T", CarNode("Car_T", c.wheels, c.csList)};
+    EXPECT_EQ(CarSettings::CheckTemplate(t), c.ok);
+    if (!c.ok) {
+      EXPECT_TRUE(LogHas(c.message));
+      EXPECT_TRUE(LogHas("[cars/Car_T]"));
+    }
+  }
+  plat::Template plain{"cars/Car_P", CarNode("Car_P", 4)};
+  EXPECT_TRUE(CarSettings::CheckTemplate(plain));
+}
+
+}  // namespace
+}  // namespace presets_test

@@ -205,21 +205,10 @@ TEST_F(ShippedContentTest, EveryCarTemplatesPresetFitsItsCar) {
     SCOPED_TRACE(path);
     plat::TemplatePtr t = plat::Resources::Load(path);
     ASSERT_NE(t, nullptr);
-    const Json* settings = nullptr;
-    const Json* controller = nullptr;
-    for (const auto& c : t->root["components"]) {
-      if (c.value("type", "") == "CarSettings") settings = &c;
-      if (c.value("type", "") == "CarController" || c.value("type", "") == "TruckController") controller = &c;
-    }
-    if (!settings) continue;
-    ++withSettings;
-    ASSERT_NE(controller, nullptr);
-    ASSERT_TRUE(settings->contains("CSList"));
-    ASSERT_FALSE((*settings)["CSList"].empty());
-    CS preset = LoadPresetEntry((*settings)["CSList"][0], path);
-    EXPECT_FALSE(preset.missing);
-    EXPECT_LE(preset.wheelSettings.size(), controller->value("Wheels", Json::array()).size());
+    for (const auto& c : t->root["components"]) withSettings += c.value("type", "") == "CarSettings";
+    EXPECT_TRUE(CarSettings::CheckTemplate(*t));
   }
+  EXPECT_TRUE(plat::Log::Entries().empty()) << plat::Log::Entries().front().message;
   if (withSettings == 0) GTEST_SKIP() << "no car template carries CarSettings yet";
   EXPECT_EQ(withSettings, 22);
 }
