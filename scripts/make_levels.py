@@ -153,6 +153,13 @@ def camera_target(z, view, width=ROAD_WIDTH):
                           [dict({"type": "CameraTarget"}, **view)])
 
 
+def begin_road_camera_target():
+    # Level creation puts this where a continued or repaired car starts, under that road piece:
+    # the car stands inside it, so the first physics step frames it along the piece.
+    return trigger_volume("CameraTarget00_BeginRoad", "CameraTarget", (0, 0, 0), (ROAD_WIDTH, 4, 6),
+                          [dict({"type": "CameraTarget"}, **VIEW_BEGIN)])
+
+
 def connector(x, z, yaw):
     return {"name": "Connector", "position": vec(x, 0, z), "rotation": vec(0, yaw, 0)}
 
@@ -499,6 +506,7 @@ def main():
     for name, make in PIECES.items():
         write("pieces/" + name, make(name)[0])
     write("pieces/Water", water_piece())
+    write("pieces/CameraTarget00_BeginRoad", begin_road_camera_target())
 
     catalogue = {}
     for car in range(CAR_COUNT):
