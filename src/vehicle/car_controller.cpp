@@ -31,6 +31,9 @@ bool CarController::InHandBrake() const {
 }
 
 void CarController::SetCurrentGear(int gear) {
+  // Gears outside the box would index past the ratio table.
+  const int top = AllGearsRatio.empty() ? int(Gearbox.GearsRatio.size()) : int(AllGearsRatio.size()) - 2;
+  gear = std::clamp(gear, -1, top);
   if (gear == _CurrentGear) return;
   _CurrentGear = gear;
   ActionExtentions::SafeInvoke(OnChangeGearAction, gear);

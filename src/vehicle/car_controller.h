@@ -68,7 +68,7 @@ class CarController : public VehicleController {
   bool InHandBrake() const;
   // -1 reverse, 0 neutral, 1..N forward.
   int CurrentGear() const { return _CurrentGear; }
-  // Raises OnChangeGearAction only when the gear changes.
+  // Raises OnChangeGearAction only when the gear changes; kept within -1..N.
   void SetCurrentGear(int gear);
   int CurrentGearIndex() const { return _CurrentGear + 1; }
   bool InChangeGear() const { return ChangeGearTimer > 0; }

@@ -41,6 +41,19 @@ TEST_F(DrivetrainTest, RatioTableAndWheelSubsetsAreBuiltAtCreation) {
   EXPECT_EQ(controller->SteeringWheels.size(), 2u);
   EXPECT_FLOAT_EQ(controller->MaxMotorTorque, 75.0f);  // split between the two drive wheels
   EXPECT_FLOAT_EQ(controller->WheelMaxSteerAngle, 1.0f);
+  // Gears stay inside the table.
+  controller->SetCurrentGear(9);
+  EXPECT_EQ(controller->CurrentGear(), 5);
+  controller->SetCurrentGear(-4);
+  EXPECT_EQ(controller->CurrentGear(), -1);
+  controller->SetCurrentGear(5);
+  controller->ChangeGearTimer = 0;
+  controller->NextGear();
+  EXPECT_EQ(controller->CurrentGear(), 5) << "no gear above the top";
+  EXPECT_FALSE(controller->InChangeGear());
+  controller->SetCurrentGear(-1);
+  controller->PrevGear();
+  EXPECT_EQ(controller->CurrentGear(), -1) << "nothing below reverse";
 }
 
 TEST_F(DrivetrainTest, AtRestInNeutralThrottleSelectsFirstInTheSameStep) {
