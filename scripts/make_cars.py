@@ -19,6 +19,9 @@ box colliders, the drivetrain (CarController, or TruckController for trucks), th
   follow-disable box): layer "Vehicle", with LevelCompleteCheck and CameraTargetCheck (the
   scene camera frames the car through this object).
 - "Smoke_L", "Smoke_R": tyre smoke behind the rear wheels.
+- Trucks with a trailer: "TrailerConnector" (the coupling point) and "Trailer" (its own body,
+  wheels marked IsTrailWheel, Trailer and TruckTrail, which moves it to the level and couples
+  it on the first frame).
 
 Run from anywhere:  python3 scripts/make_cars.py
 """
@@ -79,6 +82,8 @@ CAR_KIND = {
 }
 # Trucks with a third axle.
 SIX_WHEELERS = {10}
+# Trucks that pull a trailer.
+WITH_TRAILER = {16}
 
 
 def car_colour(car):
@@ -170,6 +175,38 @@ def wheel(name, x, z, spec, steer, drive, brake):
          "HandBrakeWheel": True, "WheelView": "Wheels/%s/WheelView" % name, "MaxVisualDamageAngle": 5,
          "Health": 100}],
         "children": [{"name": "WheelView", "layer": "Vehicle", "children": [tyre, rim]}]}
+
+
+def trailer(spec, paint, trim, truck_length):
+    """A one-axle trailer hanging behind the truck on a vertical hinge at its coupling point. It
+    starts as a child of the truck (so it is placed with it); TruckTrail moves it to the level."""
+    W, r = spec["width"], spec["wheel_r"]
+    length, height, clearance = 5.0, 1.6, spec["clearance"] + 0.1
+    mass = spec["mass"] * 0.45
+    gap = 0.7  # between the truck's tail and the trailer's nose: the drawbar
+    z = -truck_length / 2 - gap - length / 2
+    tspec = dict(spec, mass=mass, wheel_count=2)
+    load = mass * GRAVITY / 2
+    tspec["rest_compression"] = 0.12
+    tspec["suspension"] = 0.26
+    tspec["rest_travel"] = tspec["suspension"] - tspec["rest_compression"]
+    wheels = []
+    for side, label in ((-1, "L"), (1, "R")):
+        w = wheel("Trailer" + label, side * spec["track"] / 2, -0.6, tspec, 0, False, round(mass * 0.8))
+        w["components"][1]["IsTrailWheel"] = True
+        w["components"][1]["HandBrakeWheel"] = False
+        w["components"][1]["WheelView"] = "Trailer/Wheels/%s/WheelView" % w["name"]
+        wheels.append(w)
+    body = [panel("Box", (W, height, length), (0, clearance + height / 2, 0), paint),
+            panel("Chassis", (W * 0.9, 0.2, length), (0, clearance - 0.1, 0), trim, 4),
+            panel("Drawbar", (0.2, 0.15, gap + 0.4), (0, clearance, length / 2 + gap / 2), trim, 2)]
+    return {"name": "Trailer", "layer": "Vehicle", "position": vec(0, 0, z), "components": [
+        {"type": "Rigidbody", "mass": round(mass), "drag": 0.02, "angularDrag": 0.5},
+        {"type": "BoxCollider", "center": vec(0, clearance + height / 2, 0), "size": vec(W, height, length)},
+        {"type": "Trailer"},
+        {"type": "TruckTrail"}],
+        "children": [{"name": "Body", "layer": "Vehicle", "children": body},
+                     {"name": "Wheels", "layer": "Vehicle", "children": wheels}]}
 
 
 def curve(points):
@@ -312,6 +349,11 @@ def car_node(car):
         },
         "Gearbox": {"GearsRatio": gears, "MainRatio": spec["main"], "ReversGearRatio": 3.3, "AutomaticGearBox": True},
     }
+    extra = []
+    if car in WITH_TRAILER:
+        controller["TrailerConnectorPosition"] = "TrailerConnector"
+        extra.append({"name": "TrailerConnector", "layer": "Vehicle", "position": vec(0, c + 0.1, -L / 2 - 0.35)})
+        extra.append(trailer(spec, paint, trim, L))
     root_colliders = [
         {"type": "BoxCollider", "center": vec(0, body_y, 0), "size": vec(W, H, L)},
         {"type": "BoxCollider", "center": vec(0, cabin_y, cz), "size": vec(cw, ch, cl)},
@@ -339,7 +381,7 @@ def car_node(car):
             {"name": "Glass", "layer": "Vehicle", "children": glass},
             {"name": "Lamps", "layer": "Vehicle", "children": lamps},
             {"name": "Wheels", "layer": "Vehicle", "children": wheels},
-            com, marker, check, *smoke,
+            com, marker, check, *smoke, *extra,
         ],
     }
     assert drive_count > 0

@@ -21,6 +21,7 @@
 #include "platform/services/waypoint_circuit.h"
 #include "platform/services/waypoint_progress_tracker.h"
 #include "vehicle/car_controller.h"
+#include "vehicle/trailer.h"
 #include "vehicle/wheel.h"
 
 namespace {
@@ -39,6 +40,10 @@ class DrivingInput : public ::testing::Test {
     plat::Resources::SetLayerResolver([](std::string_view name) { return plat::Layers::NameToLayer(name); });
     engine.AddSystem(&input, plat::InputSystem::kSystemOrder);
     M_Menu::SelectedSN00 = 1;  // the driving screen
+  }
+  void SetUp() override { Build("cars/Car_00"); }
+
+  void Build(const char* carTemplate) {
 
     plat::Scene& scene = engine.scene();
     levelManager = scene.CreateObject("M_Level")->AddComponent<M_Level>();
@@ -55,7 +60,7 @@ class DrivingInput : public ::testing::Test {
     circuit->pointsFromChildren = false;
     circuit->SetWorldPoints({{0, 0.5f, 0}, {0, 0.5f, 40}, {0, 0.5f, 80}});
 
-    plat::TemplatePtr t = plat::Resources::Load("cars/Car_00");
+    plat::TemplatePtr t = plat::Resources::Load(carTemplate);
     car = plat::Resources::Instantiate(*t, level->gameObject());
     car->transform().SetPosition({0, 0.125f, 0});
     levelManager->CurrentCar = car;
@@ -306,6 +311,35 @@ TEST_F(DrivingInput, FollowDisableBoxCutsTheThrottleAndThePull) {
   LevelRegistry::I().FollowDisabled.Invoke();
   EXPECT_EQ(driver->Acceleration(), 0);
   EXPECT_FALSE(driver->IsRigidBodyFallow);
+}
+
+class TruckWithTrailer : public DrivingInput {
+ protected:
+  void SetUp() override { Build("cars/Car_16"); }
+};
+
+TEST_F(TruckWithTrailer, TheTrailerIsCoupledAndFollowsTheTruck) {
+  EXPECT_TRUE(controller->IsTruck);
+  plat::GameObject* trailer = controller->TruckTrail.get();
+  ASSERT_NE(trailer, nullptr);
+  // It left the truck for the level, and the truck pulls it.
+  EXPECT_EQ(trailer->parent(), level->gameObject());
+  ASSERT_NE(controller->ConnectedTrailer.get(), nullptr);
+  EXPECT_EQ(controller->ConnectedTrailer->ConnectedCar(), controller);
+  const float startGap = car->transform().position().z - trailer->transform().position().z;
+  EXPECT_GT(startGap, 4);
+  Fingers(1);
+  Frames(360);
+  EXPECT_GT(car->transform().position().z, 10);
+  const float gap = car->transform().position().z - trailer->transform().position().z;
+  EXPECT_NEAR(gap, startGap, 0.5f);
+  EXPECT_NEAR(trailer->transform().position().x, 0, 0.5f);
+  EXPECT_FALSE(level->IsLevelFail);
+  // Its wheels are trailer wheels: losing them never ends the level.
+  std::vector<Wheel*> wheels;
+  trailer->GetComponentsInChildren<Wheel>(wheels);
+  ASSERT_EQ(wheels.size(), 2u);
+  for (Wheel* w : wheels) EXPECT_TRUE(w->IsTrailWheel);
 }
 
 TEST(TouchGesturesInitializer, SetsTheServiceUpOnceAndRemovesItself) {
