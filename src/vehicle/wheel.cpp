@@ -198,11 +198,12 @@ void Wheel::DoDeath() {
     if (Level* current = level->CurrentLevel.get()) levelRoot = current->gameObject();
   }
   self->transform().SetParent(levelRoot ? &levelRoot->transform() : nullptr, true);
+  // The body first, so the tyre's collider joins it instead of standing as a static one.
+  auto* body = self->AddComponent<plat::Rigidbody>();
+  body->SetMass(primitive ? primitive->mass : 20.0f);
   if (plat::GameObject* view = WheelView.get()) {
     if (auto* collider = view->GetComponentInChildren<plat::MeshCollider>(true)) collider->SetEnabled(true);
   }
-  auto* body = self->AddComponent<plat::Rigidbody>();
-  body->SetMass(primitive ? primitive->mass : 20.0f);
 }
 
 void Wheel::Fields(plat::FieldVisitor& f) {

@@ -384,9 +384,12 @@ TEST_F(WheelLossTest, DeadWheelFallsOffAsALooseBody) {
 
   // The car drives on without it: the drivetrain skips the dead wheel in its rpm mean.
   const float before = lost->transform().position().y;
+  const float gapBefore = glm::distance(lost->transform().position(), car->transform().position());
   driver.accel = 1;
-  Steps(50);
+  Steps(100);
   EXPECT_LT(lost->transform().position().y, before + 0.5f);
+  EXPECT_GT(glm::distance(lost->transform().position(), car->transform().position()), gapBefore + 1.0f)
+      << "the car leaves it behind";
   EXPECT_TRUE(controller->VehicleIsGrounded());
   for (WheelProbe* w : wheels) w->Kill();
   EXPECT_FALSE(controller->VehicleIsGrounded());
