@@ -71,12 +71,18 @@ void AutoplayBot::OnNewLevel(Level* level) {
 }
 
 void AutoplayBot::Drive() {
-  // The wheel of fortune comes first: a player spins it and waits for it to close.
+  // The wheel of fortune comes first: a player taps to spin, then takes the car it lands on.
   if (WheelOpen()) {
     Hold(false);
-    if (!wheelSpun_ && Now() - startGameTime_ > kReactionSeconds &&
-        plat::HandlerRegistry::Has("M_WheelOfFortune.TapToSpin")) {
+    if (Now() - lastPress_ < kReactionSeconds) return;
+    if (Click("TapToSpinButton") || Click("TapToSpinButtonUI")) {
+      wheelSpun_ = true;
+      return;
+    }
+    if (Click("ButtonNoThanks") || Click("ButtonNoThanksUI")) return;
+    if (!wheelSpun_ && plat::HandlerRegistry::Has("M_WheelOfFortune.TapToSpin")) {
       plat::HandlerRegistry::Call("M_WheelOfFortune.TapToSpin", {});
+      lastPress_ = Now();
       wheelSpun_ = true;
     }
     return;
@@ -87,11 +93,11 @@ void AutoplayBot::Drive() {
   }
   Hold(false);
   if (Now() - lastPress_ < kReactionSeconds) return;
-  // Off the driving screen: the level-start prompt closes into it (the upgrade panel's close
-  // control when the scene has one, else the same entry the play button uses); the main menu's
-  // play button does too.
+  // Off the driving screen: a press on the level-start prompt (or the upgrade panel's close
+  // control) leads into it, and so does the main menu's play button; without any of them, the
+  // handler those controls are bound to.
   if (Shown(kHoldPromptScreen) || Shown(kMainMenuScreen)) {
-    if (Click("UpgradeCloseButton") || Click("PlayButton")) return;
+    if (Click("HoldToDriveArea") || Click("UpgradeCloseButton") || Click("PlayButton")) return;
     if (plat::HandlerRegistry::Call("M_Game.HandClose", {})) lastPress_ = Now();
   }
 }
