@@ -359,3 +359,34 @@ TEST_F(PresetsTest, TemplateCheckMatchesTheInstanceCheck) {
 
 }  // namespace
 }  // namespace presets_test
+
+namespace presets_test {
+namespace {
+
+// The preset reaches the driving input and the deformation controller by their field names; the
+// real components must declare them.
+TEST(PresetTargetsTest, RealTargetsDeclareTheFieldsThePresetWrites) {
+  struct Target {
+    const char* type;
+    std::vector<std::string> fields;
+  };
+  const Target targets[] = {
+      {"UserInput", {"maxSpeed", "m_AccelSensitivity", "m_BrakeSensitivity"}},
+      {"VehicleDamageController", {"DamageFactor", "DeformMultiplier"}},
+  };
+  int checked = 0;
+  for (const Target& t : targets) {
+    SCOPED_TRACE(t.type);
+    if (!plat::ComponentRegistry::Has(t.type)) continue;  // that package is not built yet
+    std::unique_ptr<plat::Component> component(plat::ComponentRegistry::Create(t.type));
+    plat::FieldContext none;
+    plat::FieldSaver saver(none);
+    component->Fields(saver);
+    for (const std::string& field : t.fields) EXPECT_TRUE(saver.out.contains(field)) << field;
+    ++checked;
+  }
+  if (checked == 0) GTEST_SKIP() << "neither target is built yet";
+}
+
+}  // namespace
+}  // namespace presets_test
