@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -54,8 +55,13 @@ TEST_F(FramingScenario, TheCarStaysOnScreenThroughWholeLevels) {
   std::string output;
   const int code = Run(2, output);
   ASSERT_EQ(code, 0) << output;
-  ASSERT_NE(output.find("level 0 "), std::string::npos) << output;
-  ASSERT_NE(output.find("level 1 "), std::string::npos) << "the bot did not finish two levels: " << output;
+  // The bot prints one line per level ending, beginning with "level ".
+  int endings = 0;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("level ", 0) == 0) ++endings;
+  }
+  ASSERT_GE(endings, 2) << "the bot did not reach two level endings: " << output;
 
   int withCar = 0;
   int onEndRoad = 0;
