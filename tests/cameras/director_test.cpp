@@ -125,6 +125,19 @@ TEST_F(DirectorTest, FollowingKeepsTheRigBetweenHeightOneAnd99999) {
   }
 }
 
+TEST_F(DirectorTest, DuringATransitionTheRigIsPlacedWithoutTheHeightClamp) {
+  followedCar->transform().SetPosition({0, -6, 0});
+  CameraTarget* t = Target(0, 0, 1.0f);
+  t->PaddingLeft = t->PaddingRight = t->PaddingUp = t->PaddingDown = 0;
+  director->GoToCamera(t);
+  Frames(10);
+  ASSERT_TRUE(director->IsAnimation);
+  EXPECT_LT(rig->transform().position().y, 0.0f);
+  Frames(60);
+  ASSERT_TRUE(director->IsActiveFollow);
+  EXPECT_FLOAT_EQ(rig->transform().position().y, 1);
+}
+
 TEST_F(DirectorTest, YawAnimatedTargetCirclesAtOnce) {
   CameraTarget* t = Target(60, 0);
   t->IsYawAnimation = true;
