@@ -1,5 +1,7 @@
 #include "flow/m_level.h"
 
+#include "vehicle/car_settings.h"
+
 #include <cstdio>
 
 #include "drivers/car_template_check.h"
@@ -270,6 +272,8 @@ bool M_Level::InstantiateLevelAndCar() {
   }
   // A car that cannot be driven (no body, nothing drawn, no COM marker) starts no level.
   if (!CheckCarTemplate(*carTemplate)) return false;
+  // Nor does one whose preset does not fit it (more wheel settings than wheels, a missing file).
+  if (!CarSettings::CheckTemplate(*carTemplate)) return false;
   plat::GameObject* levelObject = plat::Resources::Instantiate(*levelTemplate);
   Level* level = levelObject ? levelObject->GetComponent<Level>() : nullptr;
   if (!level) {

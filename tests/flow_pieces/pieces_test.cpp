@@ -9,6 +9,7 @@
 #include "flow/pieces/dravo_road.h"
 #include "flow/pieces/end_road_markers.h"
 #include "flow/pieces/follow_disable_box.h"
+#include "flow/m_menu.h"
 #include "flow/pieces/level.h"
 #include "flow/pieces/level_complete_box.h"
 #include "flow/pieces/level_complete_check.h"
@@ -258,16 +259,24 @@ TEST_F(LevelPieces, CarDrivingThroughTheFinishCompletesOnceAndTakesTheCoinOnce) 
   coinVolume->radius = 0.3f;
   coinVolume->SetTrigger(true);
 
+  Load("settings/GroundDetection");
   GameObject* car = Load("cars/Car_03");
   ASSERT_NE(car, nullptr);
+  // No road circuit here: the test pushes the car itself instead of its driver.
+  for (const auto& c : car->components()) {
+    if (std::string(c->TypeName()) == "UserInput") c->SetEnabled(false);
+  }
   car->transform().SetPosition(Vec3(0, 0.1f, 0));
   auto* body = car->GetComponent<plat::Rigidbody>();
+  // On the driving screen, so the car's own driver does not hold it still as it would in a menu.
+  M_Menu::SelectedSN00 = 1;
   Frames(5);
   body->SetVelocity(Vec3(0, 0, 8));
   for (int i = 0; i < 150; ++i) {
     body->SetVelocity(Vec3(0, body->velocity().y, 8));
     Frames(1);
   }
+  M_Menu::SelectedSN00 = -1;
   EXPECT_GT(car->transform().position().z, 15.0f);
   EXPECT_EQ(calls.complete, 1);
   EXPECT_EQ(calls.coins, 1);
