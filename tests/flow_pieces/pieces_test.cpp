@@ -5,11 +5,11 @@
 
 #include <glm/geometric.hpp>
 
+#include "flow/m_menu.h"
 #include "flow/pieces/animation_speed_change.h"
 #include "flow/pieces/dravo_road.h"
 #include "flow/pieces/end_road_markers.h"
 #include "flow/pieces/follow_disable_box.h"
-#include "flow/m_menu.h"
 #include "flow/pieces/level.h"
 #include "flow/pieces/level_complete_box.h"
 #include "flow/pieces/level_complete_check.h"
