@@ -228,11 +228,7 @@ TEST_P(CarTemplate, IsACarWithItsMarkers) {
   ASSERT_NE(check->GetComponent<plat::BoxCollider>(), nullptr);
   EXPECT_TRUE(check->GetComponent<plat::BoxCollider>()->isTrigger());
   Frames(1);
-  // This scene has no surface detection: the wheels say so (and use the default surface).
-  std::string complaints = Complaints();
-  const std::string noDetection = "Scene without GroundDetection\n";
-  for (size_t at; (at = complaints.find(noDetection)) != std::string::npos;) complaints.erase(at, noDetection.size());
-  EXPECT_EQ(complaints, "");
+  EXPECT_EQ(Complaints(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(AllCars, CarTemplate, ::testing::Range(0, 22));

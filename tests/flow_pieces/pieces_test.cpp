@@ -5,7 +5,6 @@
 
 #include <glm/geometric.hpp>
 
-#include "flow/m_menu.h"
 #include "flow/pieces/animation_speed_change.h"
 #include "flow/pieces/dravo_road.h"
 #include "flow/pieces/end_road_markers.h"
@@ -268,15 +267,12 @@ TEST_F(LevelPieces, CarDrivingThroughTheFinishCompletesOnceAndTakesTheCoinOnce) 
   }
   car->transform().SetPosition(Vec3(0, 0.1f, 0));
   auto* body = car->GetComponent<plat::Rigidbody>();
-  // On the driving screen, so the car's own driver does not hold it still as it would in a menu.
-  M_Menu::SelectedSN00 = 1;
   Frames(5);
   body->SetVelocity(Vec3(0, 0, 8));
   for (int i = 0; i < 150; ++i) {
     body->SetVelocity(Vec3(0, body->velocity().y, 8));
     Frames(1);
   }
-  M_Menu::SelectedSN00 = -1;
   EXPECT_GT(car->transform().position().z, 15.0f);
   EXPECT_EQ(calls.complete, 1);
   EXPECT_EQ(calls.coins, 1);
