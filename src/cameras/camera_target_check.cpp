@@ -55,7 +55,14 @@ void SetDamageFactor(plat::GameObject* car, float factor) {
 }
 }  // namespace
 
-void CameraTargetCheck::Start() {
+// Joining at creation already frames the car in the very frame its level is built (the
+// director follows on in that frame's after-updates); the first frame joins again for a
+// director that came later.
+void CameraTargetCheck::Awake() { JoinFraming(); }
+
+void CameraTargetCheck::Start() { JoinFraming(); }
+
+void CameraTargetCheck::JoinFraming() {
   M_Camera* director = M_Camera::I();
   CameraMultiTarget* framing = director ? director->CameraMultiTarget.get() : nullptr;
   // A car driven without the game's scene camera (tools, tests of other parts) has none to join.

@@ -20,6 +20,7 @@ class CameraTargetCheck : public plat::Component {
   static constexpr float kTumbleAngularVelocity = -1;
   static constexpr float kTumbleSeconds = 2;
 
+  void Awake() override;
   void Start() override;
   void OnTriggerEnter(plat::Collider& other) override;
 
@@ -27,6 +28,8 @@ class CameraTargetCheck : public plat::Component {
   void OnEntered(plat::Collider& other);
 
  private:
+  // Makes this object the framing camera's only target.
+  void JoinFraming();
   void KnockOverSpectator(plat::Collider& other);
   void LaunchFromRamp(plat::Collider& hitBox);
 };

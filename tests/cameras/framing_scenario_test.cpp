@@ -31,8 +31,10 @@ class FramingScenario : public ::testing::Test {
 
   std::string Dump(int i) const { return (dir / ("d" + std::to_string(i) + ".json")).string(); }
 
-  int Run(int levels, std::string& output) {
+  // Plays `levels` level endings with the car of the given level type (-1: the record's own).
+  int Run(int levels, std::string& output, int levelType = -1) {
     Json steps = Json::array();
+    if (levelType >= 0) steps.push_back({{"set_prefs", {{"CurrentlevelType", levelType}}}});
     for (int i = 0; i < kSamples; ++i) {
       steps.push_back({{"wait", kSampleSeconds}});
       steps.push_back({{"dump", Dump(i)}});
@@ -46,6 +48,38 @@ class FramingScenario : public ::testing::Test {
     while (size_t n = fread(buf, 1, sizeof buf, p)) output.append(buf, n);
     const int status = pclose(p);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  struct Samples {
+    int withCar = 0;
+    int onEndRoad = 0;
+  };
+  // Every sampled moment with a car on the road: the car is in front of the camera and inside
+  // the screen.
+  Samples CheckSamples() {
+    Samples out;
+    for (int i = 0; i < kSamples; ++i) {
+      if (!fs::exists(Dump(i))) break;  // the bot finished first
+      std::ifstream in(Dump(i));
+      const Json d = Json::parse(in);
+      if (d["car"].is_null()) continue;  // between levels
+      ++out.withCar;
+      const float width = d["screen_size"][0].get<float>();
+      const float height = d["screen_size"][1].get<float>();
+      const Json& screen = d["car"]["screen"];
+      EXPECT_TRUE(screen.is_array()) << "the car is behind the camera at t = " << d["time"];
+      if (!screen.is_array()) continue;
+      const float x = screen[0].get<float>(), y = screen[1].get<float>();
+      EXPECT_GE(x, 0.0f) << "t = " << d["time"];
+      EXPECT_LE(x, width) << "t = " << d["time"];
+      EXPECT_GE(y, 0.0f) << "t = " << d["time"];
+      EXPECT_LE(y, height) << "t = " << d["time"];
+      EXPECT_TRUE(d["camera"].is_object());
+      if (d["camera"].is_object()) EXPECT_GT(d["camera"]["fov"].get<float>(), 1.0f);
+      // Past the finish box the level's completion has been reported: the end road.
+      if (d["level"].is_object() && d["level"].value("complete", false)) ++out.onEndRoad;
+    }
+    return out;
   }
 
   fs::path dir;
@@ -63,30 +97,17 @@ TEST_F(FramingScenario, TheCarStaysOnScreenThroughWholeLevels) {
   }
   ASSERT_GE(endings, 2) << "the bot did not reach two level endings: " << output;
 
-  int withCar = 0;
-  int onEndRoad = 0;
-  for (int i = 0; i < kSamples; ++i) {
-    if (!fs::exists(Dump(i))) break;  // the bot finished first
-    std::ifstream in(Dump(i));
-    const Json d = Json::parse(in);
-    if (d["car"].is_null()) continue;  // between levels
-    ++withCar;
-    const float width = d["screen_size"][0].get<float>();
-    const float height = d["screen_size"][1].get<float>();
-    const Json& screen = d["car"]["screen"];
-    ASSERT_TRUE(screen.is_array()) << "the car is behind the camera at t = " << d["time"];
-    const float x = screen[0].get<float>(), y = screen[1].get<float>();
-    EXPECT_GE(x, 0.0f) << "t = " << d["time"];
-    EXPECT_LE(x, width) << "t = " << d["time"];
-    EXPECT_GE(y, 0.0f) << "t = " << d["time"];
-    EXPECT_LE(y, height) << "t = " << d["time"];
-    ASSERT_TRUE(d["camera"].is_object());
-    EXPECT_GT(d["camera"]["fov"].get<float>(), 1.0f);
-    // Past the finish box the level's completion has been reported: the end road.
-    if (d["level"].is_object() && d["level"].value("complete", false)) ++onEndRoad;
-  }
-  EXPECT_GT(withCar, 60) << "too few samples with a car to judge";
-  EXPECT_GT(onEndRoad, 0) << "no sample on the end road";
+  const Samples samples = CheckSamples();
+  EXPECT_GT(samples.withCar, 60) << "too few samples with a car to judge";
+  EXPECT_GT(samples.onEndRoad, 0) << "no sample on the end road";
+}
+
+TEST_F(FramingScenario, ATruckStaysOnScreenToo) {
+  std::string output;
+  const int code = Run(4, output, 1);  // level type 1 is a truck
+  ASSERT_EQ(code, 0) << output;
+  ASSERT_NE(output.find("Car_01"), std::string::npos) << output;
+  EXPECT_GT(CheckSamples().withCar, 30) << "too few samples with a car to judge";
 }
 
 }  // namespace
