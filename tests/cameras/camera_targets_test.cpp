@@ -122,6 +122,28 @@ TEST_F(CheckVolumeTest, PutsTheCarIntoTheFramingOnItsFirstFrame) {
   EXPECT_EQ(framing->_targets[0].get(), checkObject);
 }
 
+TEST_F(CheckVolumeTest, ANewCarIsFramedInTheFrameItIsCreated) {
+  // The director is following when the next level's car appears.
+  auto* target = Create("CameraTarget")->AddComponent<CameraTarget>();
+  target->Pitch = 40;
+  director->GoToCamera(target);
+  Frames(40);
+  ASSERT_TRUE(director->IsActiveFollow);
+  engine.scene().Destroy(car->gameObject());
+  engine.scene().Destroy(target->gameObject());
+  Frames(1);
+
+  CarController* next = BuildCar("NextCar");
+  next->transform().SetPosition({0, 0.5f, 300});
+  plat::GameObject* volume = Create("CheckVolume", next->gameObject());
+  volume->AddComponent<CameraTargetCheck>();
+  ASSERT_EQ(framing->_targets.size(), 1u);
+  EXPECT_EQ(framing->_targets[0].get(), volume);
+  director->FollowStep(0.01f, 0.01f);
+  EXPECT_GT(camera->WorldToViewportPoint(volume->transform().position()).z, 0.0f);
+  EXPECT_LT(glm::distance(rig->transform().position(), volume->transform().position()), 30.0f);
+}
+
 TEST_F(CheckVolumeTest, HandsCameraTargetsToTheDirector) {
   plat::BoxCollider* box = Volume("CameraTarget", "CameraTarget", {0, 0, 5});
   auto* target = box->gameObject()->AddComponent<CameraTarget>();
