@@ -300,12 +300,15 @@ def car_node(car):
             wheels.append(wheel(wname, side * half_track, z, spec, 1 if front else 0, driven,
                                 front_brake if front else rear_brake))
     drive_count = sum(1 for w in wheels if w["components"][1]["DriveWheel"])
-    # Pulling power: first gear asks for about three quarters of what the driven tyres can grip
+    # Pulling power: first gear asks for most of what the driven tyres can grip
     # (the tyres' peak is about 1.2 times their load), so the car leaps off the line without the
     # wheels spinning up so far that the gearbox refuses to shift.
+    # Rear drive loses grip sooner (the load shifts back but the tyres spin up first), so it
+    # asks for a smaller share.
     share = {"front": 0.45, "rear": 0.55, "all": 0.7}[drive]
+    ask = {"front": 0.85, "rear": 0.7, "all": 0.85}[drive]
     first = spec["gears"][0] * spec["main"]
-    spec["torque"] = round(0.75 * 1.2 * spec["mass"] * GRAVITY * share * spec["wheel_r"] / first)
+    spec["torque"] = round(ask * 1.2 * spec["mass"] * GRAVITY * share * spec["wheel_r"] / first)
 
     com = {"name": "COM", "layer": "Vehicle", "position": vec(0, spec["wheel_r"] * 0.9, 0.05 * wb)}
     marker = {"name": "WaypointTargetObject", "layer": "Vehicle"}
@@ -334,7 +337,7 @@ def car_node(car):
         "MaxSpeed": 100,
         "Engine": {
             "MaxMotorTorque": spec["torque"],
-            "MotorTorqueFromRpmCurve": curve([(0, 0.7), (1, 0.85), (3, 1.0), (5.5, 1.0), (7, 0.85)]),
+            "MotorTorqueFromRpmCurve": curve([(0, 0.9), (1, 0.95), (3, 1.0), (5.5, 1.0), (7, 0.85)]),
             "MaxRPM": 7000, "MinRPM": 800,
         },
         "Steer": {
