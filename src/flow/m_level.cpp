@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "cameras/m_camera.h"
 #include "drivers/car_template_check.h"
 #include "flow/handler_binding.h"
 #include "flow/level_labels.h"
@@ -195,6 +196,8 @@ plat::Coroutine M_Level::CreateLevelIE() {
     int typed = debug->DebugLevelType();
     if (typed >= 0) SetCurrentlevelType(typed);
   }
+  // The framing camera takes over from the chase camera for the new road.
+  if (M_Camera* camera = M_Camera::I()) camera->PrepareForLevel();
 
   DestroyAllLevelItem();
   if (CurrentlevelType() == -1) CurrentlevelTypeChange();
