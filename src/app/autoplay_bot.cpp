@@ -142,7 +142,7 @@ bool AutoplayBot::Step(int levels) {
       return true;
 
     case Phase::Driving:
-      if (current != level_.get()) {
+      if (!current || current != level_.get()) {
         // Torn down without an ending (a skip or a debug jump): start over with the new one.
         Hold(false);
         phase_ = Phase::WaitingForLevel;
@@ -176,12 +176,13 @@ bool AutoplayBot::Step(int levels) {
     case Phase::Ended:
       if (lastWasComplete_ && !reportedComplete_) {
         // A win is reported once the result screen is up, when the roll-out distance is known.
-        if (current == level_.get() && !Shown(kCompleteScreen) && Now() - endedAt_ < kResultWaitSeconds) return true;
+        if (current && current == level_.get() && !Shown(kCompleteScreen) && Now() - endedAt_ < kResultWaitSeconds)
+          return true;
         reportedComplete_ = true;
         ReportEnding(true);
         if (levels > 0 && endings_ >= levels) return false;
       }
-      if (current != level_.get()) {
+      if (!current || current != level_.get()) {
         phase_ = Phase::WaitingForLevel;
         return true;
       }

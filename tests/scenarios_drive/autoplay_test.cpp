@@ -34,5 +34,17 @@ TEST_F(DriveScenario, StopsAfterTheAskedNumberOfEndings) {
   EXPECT_EQ(Lines(r.output, "level").size(), 2u) << r.output;
 }
 
+TEST_F(DriveScenario, ALevelTornDownWhileDrivingIsNotCountedAndTheNextOneIs) {
+  std::ofstream(Path("script.json")) << Json{{"steps",
+                                              {Wait(3.0), Call("M_Level.DestroyAllLevelItem"), Wait(0.5),
+                                               Call("M_Level.CreateLevel"), Wait(120.0)}}}
+                                            .dump();
+  RunResult r = RunCommand("--autoplay --levels 1 --script " + Path("script.json"));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::vector<std::string> lines = Lines(r.output, "level");
+  ASSERT_EQ(lines.size(), 1u) << r.output;
+  EXPECT_NE(lines[0].find(" complete "), std::string::npos) << lines[0];
+}
+
 }  // namespace
 }  // namespace drivetest
