@@ -37,18 +37,13 @@ TEST_F(DrivingInput, HoldingDrivesAlongTheRoadAndLiftingBrakesAtOnce) {
   EXPECT_GT(car->transform().position().z, 6);
   EXPECT_NEAR(car->transform().position().x, 0, 0.3);
   EXPECT_GE(controller->CurrentGear(), 1);
+  // A metre right of the road line as the finger lifts: the steering still turns back to it.
+  body->SetPosition(body->position() + Vec3(1, 0, 0));
   Fingers(0);
   Frames(1);
   EXPECT_EQ(driver->Acceleration(), 0);
   EXPECT_TRUE(driver->HandBrake());
-  EXPECT_FLOAT_EQ(driver->Horizontal(), driver->Follow({car->transform().position(), car->transform().rotation(),
-                                                        body->velocity(), body->angularVelocity(),
-                                                        controller->CurrentSpeed()},
-                                                       {driver->m_Target->transform().position(),
-                                                        driver->m_Target->transform().forward(),
-                                                        driver->m_Target->transform().right()},
-                                                       plat::Time::time())
-                                             .steer);
+  EXPECT_LT(driver->Horizontal(), -0.1f);
   Frames(120);
   EXPECT_LT(controller->CurrentSpeed(), 0.5f * held);
   EXPECT_FALSE(level->IsLevelFail);
