@@ -454,46 +454,6 @@ def level_count(car):
     return 5 if car == 0 else 3
 
 
-# ---------------------------------------------------------------------------------------------
-# Placeholder cars: a plain body until the vehicle arrives.
-
-def car_colour(car):
-    h = (car * 0.61803398875) % 1.0
-    s, v = 0.75, 0.9
-    i = int(h * 6)
-    f = h * 6 - i
-    p, q, t = v * (1 - s), v * (1 - f * s), v * (1 - (1 - f) * s)
-    r, g, b = [(v, t, p), (q, v, p), (p, v, t), (p, q, v), (t, p, v), (v, p, q)][i % 6]
-    return "#%02x%02x%02x" % (int(r * 255), int(g * 255), int(b * 255))
-
-
-def car_node(car):
-    name = "Car_%02d" % car
-    paint = {"color": car_colour(car)}  # a private material per car
-    body_size = [1.9, 0.9, 4.2]
-    return {
-        "name": name,
-        "tag": "Player",
-        "layer": "Vehicle",
-        "components": [
-            {"type": "Rigidbody", "mass": 1200, "drag": 0.05, "angularDrag": 0.5},
-            {"type": "BoxCollider", "center": [0, 0.45, 0], "size": body_size},
-        ],
-        "children": [
-            {"name": "Body", "layer": "Vehicle", "position": [0, 0.45, 0], "components": [
-                {"type": "MeshFilter", "mesh": {"shape": "box", "size": body_size}},
-                {"type": "MeshRenderer", "materials": [paint]}]},
-            {"name": "Cabin", "layer": "Vehicle", "position": [0, 1.15, -0.3], "components": [
-                {"type": "MeshFilter", "mesh": {"shape": "box", "size": [1.6, 0.55, 2.0]}},
-                {"type": "MeshRenderer", "materials": [{"color": "#20242a"}]}]},
-            {"name": "COM", "layer": "Vehicle", "position": [0, 0.4, 0]},
-            {"name": "CheckVolume", "layer": "Vehicle", "components": [
-                {"type": "BoxCollider", "isTrigger": True, "center": [0, 0.7, 0], "size": [2.2, 1.4, 4.6]},
-                {"type": "LevelCompleteCheck"}]},
-        ],
-    }
-
-
 def write(path, node):
     full = os.path.join(CONTENT, path + ".json")
     os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -518,10 +478,10 @@ def main():
             seq = choose_sequence(rng, car, index)
             write("levels/" + name, level_node(name, seq, with_water=(index % 2 == 1), rng=rng))
             catalogue[key].append("levels/" + name)
-        write("cars/" + key, car_node(car))
     with open(os.path.join(CONTENT, "levels", "catalogue.json"), "w") as f:
         json.dump(catalogue, f, indent=1)
         f.write("\n")
+    # The cars themselves come from scripts/make_cars.py.
     print("wrote %d levels for %d cars" % (sum(len(v) for v in catalogue.values()), CAR_COUNT))
     return 0
 
