@@ -10,50 +10,25 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../support/plimtor_process.h"
+
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 namespace {
-struct RunResult {
-  int exitCode;
-  std::string output;
-};
+using RunResult = testsupport::ProcessResult;
 
-class AutomationTest : public ::testing::Test {
+class AutomationTest : public testsupport::TempDirTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("plimtor-auto-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  std::string Path(const std::string& name) const { return (dir / name).string(); }
+  AutomationTest() : TempDirTest("plimtor-auto-") {}
 
   void WriteScript(const std::string& name, const Json& script) { std::ofstream(Path(name)) << script.dump(); }
-
-  RunResult Plimtor(const std::string& args) {
-    std::string cmd = std::string(PLIMTOR_BINARY) + " --headless --data-dir " + Path("data") + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    int status = pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-  }
-
-  Json ReadJson(const std::string& name) {
-    std::ifstream in(Path(name));
-    return Json::parse(in);
-  }
   std::string ReadText(const std::string& name) {
     std::ifstream in(Path(name));
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
   }
-  fs::path dir;
 };
 }  // namespace
 

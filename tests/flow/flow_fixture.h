@@ -11,42 +11,25 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../support/plimtor_process.h"
+
 namespace flowtest {
 
 using Json = nlohmann::json;
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int exitCode;
-  std::string output;
-};
+using RunResult = testsupport::ProcessResult;
 
-class FlowScenario : public ::testing::Test {
+class FlowScenario : public testsupport::TempDirTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("plimtor-flow-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  std::string Path(const std::string& name) const { return (dir / name).string(); }
+  FlowScenario() : TempDirTest("plimtor-flow-") {}
 
   // Runs the steps (with optional advertising settings); asserts a clean exit.
   RunResult Run(const Json& steps, const Json& ads = nullptr, const std::string& extraArgs = "") {
     Json script = {{"steps", steps}};
     if (!ads.is_null()) script["ads"] = ads;
     std::ofstream(Path("script.json")) << script.dump();
-    std::string cmd = std::string(PLIMTOR_BINARY) + " --headless --data-dir " + Path("data") + " " + extraArgs +
-                      " --script " + Path("script.json") + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    int status = pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    return Plimtor(extraArgs + " --script " + Path("script.json"));
   }
 
   Json Dump(const std::string& name) {
@@ -82,9 +65,6 @@ class FlowScenario : public ::testing::Test {
     }
     return out;
   }
-
- protected:
-  fs::path dir;
 };
 
 }  // namespace flowtest

@@ -14,37 +14,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../support/plimtor_process.h"
+
 namespace drivetest {
 
 using Json = nlohmann::json;
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int exitCode;
-  std::string output;
-};
+using RunResult = testsupport::ProcessResult;
 
-class DriveScenario : public ::testing::Test {
+class DriveScenario : public testsupport::TempDirTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("plimtor-drive-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  DriveScenario() : TempDirTest("plimtor-drive-") {}
 
-  std::string Path(const std::string& name) const { return (dir / name).string(); }
-
-  RunResult RunCommand(const std::string& args) {
-    std::string cmd = std::string(PLIMTOR_BINARY) + " --headless --data-dir " + Path("data") + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    int status = pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-  }
+  RunResult RunCommand(const std::string& args) { return Plimtor(args); }
 
   RunResult RunScript(const Json& steps, const std::string& extraArgs = "") {
     std::ofstream(Path("script.json")) << Json{{"steps", steps}}.dump();
@@ -74,7 +57,6 @@ class DriveScenario : public ::testing::Test {
     return out;
   }
 
-  fs::path dir;
 };
 
 }  // namespace drivetest
