@@ -13,6 +13,7 @@
 #include "platform/render/frame_pacer.h"
 #include "platform/render/render_system.h"
 #include "platform/render/window.h"
+#include "platform/ui/ad_placeholder.h"
 #include "platform/ui/debug_overlay.h"
 #include "platform/ui/ui_system.h"
 #include "platform/core/log.h"
@@ -212,6 +213,17 @@ int Run(const Options& o) {
     overlay->InstallPointerBlocker();
     runtime->ui.overlay = overlay.get();
   }
+  // Advertisements show as on-screen placeholders only in a window; headless runs take their
+  // outcomes from the script's settings.
+  std::unique_ptr<plat::AdPlaceholderPresenter> adPresenter;
+  if (!headless) {
+    adPresenter = std::make_unique<plat::AdPlaceholderPresenter>();
+    plat::AdsService::Instance().SetPresenter(adPresenter.get());
+  }
+  // The service is a singleton: it must not keep the presenter past an early return either.
+  struct PresenterRemoval {
+    ~PresenterRemoval() { plat::AdsService::Instance().SetPresenter(nullptr); }
+  } presenterRemoval;
   WireAutomation();
   if (!o.screenshot.empty()) runtime->renderer.RequestScreenshot(o.screenshot, o.screenshotAt.value_or(0));
   plat::SceneManager::ActivateNow(0);
@@ -261,6 +273,7 @@ int Run(const Options& o) {
   if (!o.screenshot.empty() && !headless && runtime->renderer.screenshotPending()) exitCode = 1;
   if (!o.dumpState.empty() && !WriteStateDump(o.dumpState)) exitCode = exitCode ? exitCode : 1;
   if (!scripted || o.autoplay) PrintState();
+  plat::AdsService::Instance().SetPresenter(nullptr);
   runtime->renderer.Shutdown();
   runtime->engine.scene().DestroyAll();
   runtime->physics.reset();
