@@ -31,12 +31,19 @@ float TyreForce(const WheelFrictionCurve& curve, float load, float freeSlip, flo
   float gripLimit = std::min(free, std::max(curve.extremumSlip, 1e-6f));
   float force;
   if (residual(gripLimit) >= 0) {
-    float lo = 0, hi = gripLimit;
-    for (int i = 0; i < 14; ++i) {
-      float mid = 0.5f * (lo + hi);
-      (residual(mid) < 0 ? lo : hi) = mid;
+    // The residual rises and is concave on the gripping piece, so Newton's steps from zero
+    // approach the root from below without overshooting; a few steps are plenty.
+    float left = 0;
+    for (int i = 0; i < 8; ++i) {
+      float slope = 0;
+      float value = curve.EvaluateRising(left, slope);
+      float g = left + compliance * value * load - free;
+      float dg = 1 + compliance * slope * load;
+      float step = -g / dg;
+      left = std::min(left + step, gripLimit);
+      if (std::abs(step) <= 1e-5f * gripLimit) break;
     }
-    force = (free - 0.5f * (lo + hi)) / compliance;
+    force = (free - left) / compliance;
   } else {
     force = std::min(curve.Evaluate(free) * load, free / compliance);
   }

@@ -1,5 +1,6 @@
 #include "platform/physics/wheel_friction_curve.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace plat {
@@ -25,6 +26,17 @@ float WheelFrictionCurve::Evaluate(float slip) const {
   } else {
     value = asymptoteValue;
   }
+  return value * stiffness;
+}
+
+float WheelFrictionCurve::EvaluateRising(float slip, float& slope) const {
+  // The rising Hermite piece from (0, 0) with tangent 2 * extremum to (es, extremum), flat there.
+  float es = std::max(extremumSlip, 1e-6f);
+  float t = std::clamp(slip / es, 0.0f, 1.0f);
+  float e = extremumValue;
+  float value = 2 * e * (t * t * t - 2 * t * t + t) + e * (-2 * t * t * t + 3 * t * t);
+  float dvdt = 2 * e * (3 * t * t - 4 * t + 1) + e * (-6 * t * t + 6 * t);
+  slope = dvdt / es * stiffness;
   return value * stiffness;
 }
 

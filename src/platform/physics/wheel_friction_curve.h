@@ -16,6 +16,8 @@ struct WheelFrictionCurve {
 
   // Force factor for this slip; symmetric in the sign of the slip (the result is non-negative).
   float Evaluate(float slip) const;
+  // Evaluate on the rising piece (0 <= slip <= extremum slip) with its slope there.
+  float EvaluateRising(float slip, float& slope) const;
   // Slope of Evaluate at the origin (force factor per unit slip), for stability limits.
   float InitialSlope() const;
   bool operator==(const WheelFrictionCurve&) const = default;

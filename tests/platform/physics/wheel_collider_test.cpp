@@ -28,6 +28,21 @@ TEST(WheelFrictionCurveTest, PiecesMeetTheirPointsWithFlatEnds) {
   EXPECT_FLOAT_EQ(soft.Evaluate(2.0f), 0.3f);
 }
 
+// The tyre solver steps along the rising piece with its slope: value and slope must be the curve's.
+TEST(WheelFrictionCurveTest, RisingPieceValueAndSlopeMatchTheCurve) {
+  WheelFrictionCurve c{0.4f, 1.0f, 0.8f, 0.5f, 1.5f};
+  const float e = 1e-3f;
+  for (float s = 0.0f; s <= 0.4f; s += 0.05f) {
+    float slope = 0;
+    EXPECT_NEAR(c.EvaluateRising(s, slope), c.Evaluate(s), 1e-6f) << s;
+    float lo = std::max(0.0f, s - e), hi = std::min(0.4f, s + e);
+    EXPECT_NEAR(slope, (c.Evaluate(hi) - c.Evaluate(lo)) / (hi - lo), 0.02f) << s;
+  }
+  float slope = 0;
+  c.EvaluateRising(0, slope);
+  EXPECT_NEAR(slope, c.InitialSlope(), 1e-4f);
+}
+
 using WheelTest = CarTest;
 
 TEST_F(WheelTest, CarSettlesOnItsSuspension) {
