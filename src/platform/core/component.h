@@ -70,6 +70,8 @@ class Component : public Object {
   bool CompareTag(std::string_view tag) const;
 
   bool awoken() const { return awoken_; }
+  // OnEnable has run without a matching OnDisable: the component takes part in the frame.
+  bool isEnabledInScene() const { return enableCalled_; }
   bool started() const { return started_; }
 
  private:

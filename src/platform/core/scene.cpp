@@ -11,7 +11,41 @@
 namespace plat {
 namespace {
 Scene* g_current = nullptr;
+
+// Whether a component's type overrides one of the per-frame calls. g++ resolves a bound virtual
+// member function to the address of its final overrider; comparing it with the base's empty
+// body lets the scene leave components without per-frame work out of its loops.
+class PlainComponent : public Component {
+ public:
+  const char* TypeName() const override { return "PlainComponent"; }
+};
+
+template <void (Component::*Call)()>
+bool Overrides(Component* c) {
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+  static PlainComponent plain;
+  static void* const base = reinterpret_cast<void*>(plain.*Call);
+  void* actual = reinterpret_cast<void*>(c->*Call);
+#pragma GCC diagnostic pop
+  return actual != base;
+#else
+  (void)c;
+  return true;
+#endif
 }
+
+template <void (Component::*Call)()>
+void RunPhase(const std::vector<Component*>& list) {
+  // Components woken during the pass wait for the next one; the list only grows meanwhile.
+  const size_t n = list.size();
+  for (size_t i = 0; i < n && i < list.size(); ++i) {
+    Component* c = list[i];
+    if (c->started() && c->isEnabledInScene() && c->IsAlive()) (c->*Call)();
+  }
+}
+}  // namespace
 
 Scene::Scene() {
   if (!g_current) g_current = this;
@@ -174,6 +208,9 @@ void Scene::Activate(GameObject* o, bool active) {
 void Scene::WakeComponent(Component* c) {
   c->awoken_ = true;
   live_.push_back(c);
+  if (Overrides<&Component::FixedUpdate>(c)) fixedUpdaters_.push_back(c);
+  if (Overrides<&Component::Update>(c)) updaters_.push_back(c);
+  if (Overrides<&Component::LateUpdate>(c)) lateUpdaters_.push_back(c);
   c->Awake();
 }
 
@@ -224,28 +261,17 @@ void Scene::RunStarts() {
   }
 }
 
-void Scene::RunFixedUpdates() {
-  size_t n = live_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
-    if (c->started_ && c->enableCalled_ && c->IsAlive()) c->FixedUpdate();
-  }
+void Scene::RunFixedUpdates() { RunPhase<&Component::FixedUpdate>(fixedUpdaters_); }
+void Scene::RunUpdates() { RunPhase<&Component::Update>(updaters_); }
+void Scene::RunLateUpdates() { RunPhase<&Component::LateUpdate>(lateUpdaters_); }
+
+void Scene::Forget(Component* c) {
+  for (auto* list : {&live_, &pendingStart_, &fixedUpdaters_, &updaters_, &lateUpdaters_}) std::erase(*list, c);
 }
 
-void Scene::RunUpdates() {
-  size_t n = live_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
-    if (c->started_ && c->enableCalled_ && c->IsAlive()) c->Update();
-  }
-}
-
-void Scene::RunLateUpdates() {
-  size_t n = live_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
-    if (c->started_ && c->enableCalled_ && c->IsAlive()) c->LateUpdate();
-  }
+void Scene::ForgetDead() {
+  auto dead = [](Component* c) { return !c->IsAlive(); };
+  for (auto* list : {&live_, &pendingStart_, &fixedUpdaters_, &updaters_, &lateUpdaters_}) std::erase_if(*list, dead);
 }
 
 void Scene::Destroy(GameObject* o, float delay) {
@@ -298,8 +324,7 @@ void Scene::FlushDestroyed() {
       c->MarkDestroyed();
       liveDirty_ = true;
       // Forget the raw pointers before the component is freed.
-      std::erase(live_, c);
-      std::erase(pendingStart_, c);
+      Forget(c);
       auto& list = o->components_;
       auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
       if (it != list.end()) list.erase(it);
@@ -312,8 +337,7 @@ void Scene::FlushDestroyed() {
   }
   if (liveDirty_) {
     liveDirty_ = false;
-    std::erase_if(live_, [](Component* c) { return !c->IsAlive(); });
-    std::erase_if(pendingStart_, [](Component* c) { return !c->IsAlive(); });
+    ForgetDead();
   }
 }
 
@@ -346,8 +370,7 @@ void Scene::DestroyTree(GameObject* root) {
   } else {
     // A detached root is in no list.
   }
-  std::erase_if(live_, [](Component* c) { return !c->IsAlive(); });
-  std::erase_if(pendingStart_, [](Component* c) { return !c->IsAlive(); });
+  ForgetDead();
   // Free the objects: swap-remove from the pool.
   for (GameObject* o : tree) {
     size_t idx = o->poolIndex_;

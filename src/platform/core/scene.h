@@ -78,12 +78,18 @@ class Scene {
   void DestroyTree(GameObject* object);
   void Unlink(GameObject* object);
   void ProcessDelayedDestroys();
+  void ForgetDead();
+  void Forget(Component* c);
   template <class F>
   void ForEachActive(GameObject* root, bool includeInactive, F&& f) const;
 
   std::vector<std::unique_ptr<GameObject>> pool_;
   std::vector<GameObject*> roots_;
   std::vector<Component*> live_;
+  // The woken components whose types have per-frame work, in creation order.
+  std::vector<Component*> fixedUpdaters_;
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
   std::vector<Component*> pendingStart_;
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;

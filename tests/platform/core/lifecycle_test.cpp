@@ -200,3 +200,32 @@ TEST_F(LifecycleTest, FrameTimeIsCappedAtAThirdOfASecond) {
   EXPECT_NEAR(Time::timeAsDouble(), 1.0 / 3.0, 1e-6);
   EXPECT_NEAR(Time::unscaledTimeAsDouble(), 2.0, 1e-6);
 }
+
+namespace {
+int g_inheritedUpdates = 0;
+class CountingBase : public Component {
+  PLAT_COMPONENT(CountingBase)
+ public:
+  void Update() override { ++g_inheritedUpdates; }
+};
+// Overrides nothing itself: still updated through its base.
+class CountingChild : public CountingBase {
+ public:
+  const char* TypeName() const override { return "CountingChild"; }
+};
+class Idle : public Component {
+  PLAT_COMPONENT(Idle)
+};
+}  // namespace
+
+TEST_F(LifecycleTest, UpdatesReachInheritedOverridesAndSkipIdleComponents) {
+  g_inheritedUpdates = 0;
+  GameObject* o = engine.scene().CreateObject("A");
+  o->AddComponent<Idle>();
+  o->AddComponent<CountingChild>();
+  o->AddComponent<Recorder>();
+  for (int i = 0; i < 3; ++i) engine.Frame(1.0f / 120);
+  EXPECT_EQ(g_inheritedUpdates, 3);
+  EXPECT_EQ(Count("r.Update"), 3);
+  EXPECT_EQ(Count("r.LateUpdate"), 3);
+}
