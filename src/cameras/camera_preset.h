@@ -48,23 +48,4 @@ class CameraPreset {
 
 // Presets are nested objects in the rig's template.
 template <>
-struct plat::FieldCodec<CameraPreset> {
-  static void Load(CameraPreset& v, const Json& j, FieldContext& c) {
-    if (!j.is_object()) return;
-    FieldLoader loader(j, c);
-    v.Fields(loader);
-  }
-  static Json Save(const CameraPreset& v, FieldContext& c) {
-    FieldSaver saver(c);
-    const_cast<CameraPreset&>(v).Fields(saver);
-    return saver.out;
-  }
-  static void Copy(CameraPreset& dst, const CameraPreset& src, FieldContext& c) {
-    FieldCollector d, s;
-    dst.Fields(d);
-    const_cast<CameraPreset&>(src).Fields(s);
-    for (size_t i = 0; i < d.entries.size() && i < s.entries.size(); ++i) {
-      d.entries[i].ops->copy(d.entries[i].field, s.entries[i].field, c);
-    }
-  }
-};
+struct plat::FieldCodec<CameraPreset> : plat::RecordFields<CameraPreset> {};

@@ -206,6 +206,33 @@ class FieldCollector : public FieldVisitor {
   std::vector<Entry> entries;
 };
 
+// Nested records: loading applies the fields present, saving writes them all, cloning copies
+// field by field so references inside the record are remapped like a component's.
+template <class T>
+struct RecordFields {
+  static void Load(T& v, const Json& j, FieldContext& c) {
+    if (!j.is_object()) return;
+    FieldLoader loader(j, c);
+    v.Fields(loader);
+  }
+  static Json Save(const T& v, FieldContext& c) {
+    FieldSaver saver(c);
+    const_cast<T&>(v).Fields(saver);
+    return saver.out;
+  }
+  static void Copy(T& dst, const T& src, FieldContext& c) {
+    FieldCollector d, s;
+    dst.Fields(d);
+    const_cast<T&>(src).Fields(s);
+    for (size_t i = 0; i < d.entries.size() && i < s.entries.size(); ++i) {
+      d.entries[i].ops->copy(d.entries[i].field, s.entries[i].field, c);
+    }
+  }
+};
+// A record type becomes a field type with
+//   template <> struct plat::FieldCodec<MyRecord> : plat::RecordFields<MyRecord> {};
+// once it offers `void Fields(plat::FieldVisitor&)`.
+
 void CopyFields(Component& dst, Component& src, FieldContext& ctx);
 void LoadFields(Component& dst, const Json& values, FieldContext& ctx);
 Json SaveFields(Component& src, FieldContext& ctx);
