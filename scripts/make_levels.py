@@ -164,11 +164,19 @@ def connector(x, z, yaw):
     return {"name": "Connector", "position": vec(x, 0, z), "rotation": vec(0, yaw, 0)}
 
 
+# The default surface (the ground detection's record) is asphalt; obstacle pieces are gravel,
+# with a little less grip and their own tyre sounds.
+GRAVEL = {"type": "ObjectGroundEntity",
+          "GroundConfig": {"Caption": "Gravel", "WheelStiffness": 0.85, "SpeedDependent": True,
+                           "IdleAudioClip": "tyre_roll_dirt", "SlipAudioClip": "tyre_skid_dirt"}}
+
+
 def road_root(name, colliders, is_turn=False, is_obstacle=False, children=()):
+    surface = [GRAVEL] if is_obstacle else []
     return {
         "name": name,
         "layer": "Road",
-        "components": [{"type": "Road", "isTurn": is_turn, "isObstacleRoad": is_obstacle}] + colliders,
+        "components": [{"type": "Road", "isTurn": is_turn, "isObstacleRoad": is_obstacle}] + colliders + surface,
         "children": list(children),
     }
 

@@ -280,3 +280,26 @@ INSTANTIATE_TEST_SUITE_P(Pieces, RampPiece,
                                            RampCase{"pieces/EndRoad_00", 12.3f, 23.3f, 2.5f}));
 
 }  // namespace
+
+#include "vehicle/object_ground_entity.h"
+
+namespace {
+// Two surfaces on the road: asphalt by default, gravel with less grip on the obstacle pieces.
+TEST_F(PiecesTest, ObstaclePiecesAreGravelAndOtherPiecesAsphalt) {
+  for (const char* path : {"pieces/Obstacle_20", "pieces/Obstacle_30"}) {
+    plat::GameObject* piece = Load(path);
+    ASSERT_NE(piece, nullptr) << path;
+    auto* entity = piece->GetComponent<ObjectGroundEntity>();
+    ASSERT_NE(entity, nullptr) << path;
+    ASSERT_TRUE(entity->GroundConfig) << path;
+    EXPECT_EQ(entity->GroundConfig->Caption, "Gravel");
+    EXPECT_LT(entity->GroundConfig->WheelStiffness, 1.0f);
+    EXPECT_TRUE(entity->GroundConfig->SlipAudioClip) << "its own skid sound";
+  }
+  for (const char* path : {"pieces/Straight_20", "pieces/TurnLeft_90", "pieces/Ramp_24"}) {
+    plat::GameObject* piece = Load(path);
+    ASSERT_NE(piece, nullptr) << path;
+    EXPECT_EQ(piece->GetComponent<ObjectGroundEntity>(), nullptr) << path << " takes the default asphalt";
+  }
+}
+}  // namespace
