@@ -1,5 +1,7 @@
 #include "settings/utf8_case.h"
 
+#include "platform/core/utf8.h"
+
 #include <optional>
 
 namespace {
@@ -39,21 +41,7 @@ std::optional<Decoded> DecodeFirst(std::string_view s) {
 
 std::string Encode(char32_t cp) {
   std::string out;
-  if (cp < 0x80) {
-    out += char(cp);
-  } else if (cp < 0x800) {
-    out += char(0xC0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += char(0xE0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  } else {
-    out += char(0xF0 | (cp >> 18));
-    out += char(0x80 | ((cp >> 12) & 0x3F));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  }
+  plat::AppendUtf8(out, cp);
   return out;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/ui/input_field.h"
 
+#include "platform/core/utf8.h"
+
 #include "platform/core/fields.h"
 #include "platform/core/handlers.h"
 #include "platform/core/time.h"
@@ -52,24 +54,6 @@ char32_t NextCodePoint(std::string_view s, size_t& i) {
   }
   i += length;
   return cp;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += char(cp);
-  } else if (cp < 0x800) {
-    out += char(0xC0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += char(0xE0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  } else {
-    out += char(0xF0 | (cp >> 18));
-    out += char(0x80 | ((cp >> 12) & 0x3F));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  }
 }
 
 int CountCodePoints(const std::string& s) {
