@@ -205,7 +205,12 @@ int Run(const Options& o) {
   engine.AddSystem(&runtime->audio, 100);
   engine.AddSystem(&runtime->renderer, plat::RenderSystem::kSystemOrder);
   runtime->physics = std::make_unique<plat::PhysicsWorld>(engine);
-  runtime->input.onEvent.push_back([&window](const SDL_Event& e) { window.HandleEvent(e); });
+  // Pointer events come in window points; the interface wants screen pixels, which a resize or a
+  // set resolution changes (the latter without any event, hence also once per frame below).
+  runtime->input.onEvent.push_back([&window, &input = runtime->input](const SDL_Event& e) {
+    window.HandleEvent(e);
+    input.SetPointerScale(window.pointerScale());
+  });
   std::unique_ptr<plat::DebugOverlay> overlay;
   if (!headless) {
     overlay = std::make_unique<plat::DebugOverlay>();
@@ -264,6 +269,7 @@ int Run(const Options& o) {
         wasPaused = false;
       }
       if (plat::Input::GetKeyDown(plat::Key::F1) && overlay) overlay->visible = !overlay->visible;
+      runtime->input.SetPointerScale(window.pointerScale());
       engine.Frame(float(pacer.WaitForNextFrame(plat::Time::targetFrameRate())));
     }
     running = control.AfterFrame(runtime->renderer);

@@ -101,13 +101,15 @@ void BuildDemoScene(Scene& scene, const DemoSceneOptions& options) {
   }
 }
 
-int RunDemoScreenshot(const std::string& pngPath, int width, int height, int frames) {
+int RunDemoScreenshot(const std::string& pngPath, int width, int height, int frames, float resolutionScale) {
   Window window;
   WindowSettings settings;
   settings.width = width;
   settings.height = height;
   settings.vsync = false;
   if (!window.Open(settings)) return 1;
+  if (resolutionScale != 1.0f)
+    Screen::SetSize(int(window.drawableWidth() * resolutionScale), int(window.drawableHeight() * resolutionScale));
   int result = 0;
   {
     Time::Reset();

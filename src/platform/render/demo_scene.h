@@ -17,7 +17,9 @@ struct DemoSceneOptions {
 void BuildDemoScene(Scene& scene, const DemoSceneOptions& options = {});
 
 // Opens a window of this size, draws the demo for `frames` frames and writes a screenshot.
-// Returns 0 on success, 1 when there is no window/context, 2 when the PNG was not written.
-int RunDemoScreenshot(const std::string& pngPath, int width, int height, int frames = 3);
+// `resolutionScale` other than 1 sets the screen resolution to that share of the window (the
+// picture is drawn smaller and scaled up to the window). Returns 0 on success, 1 when there is
+// no window/context, 2 when the PNG was not written.
+int RunDemoScreenshot(const std::string& pngPath, int width, int height, int frames = 3, float resolutionScale = 1.0f);
 
 }  // namespace plat

@@ -211,6 +211,7 @@ void GlRenderer::Shutdown() {
   if (streamIbo_) glDeleteBuffers(1, &streamIbo_);
   if (streamVao_) glDeleteVertexArrays(1, &streamVao_);
   if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
+  ReleaseOffscreen();
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   instanceVbo_ = streamVbo_ = streamIbo_ = streamVao_ = whiteTexture_ = shadowTexture_ = shadowFbo_ = 0;
@@ -435,7 +436,7 @@ void GlRenderer::RenderShadowMap(const Mat4& lightVP) {
   stats_.shadowCasters += int(queue_.opaque.size());
   DrawItems(queue_.opaque, queue_.opaqueRuns, true, 0);
   glDisable(GL_POLYGON_OFFSET_FILL);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
 }
 
 void GlRenderer::DrawCamera(const Camera& camera, int fbW, int fbH, bool withShadows, const Mat4& lightVP) {
@@ -640,7 +641,7 @@ void GlRenderer::DrawFrame(int fbW, int fbH, const UiDrawList& ui) {
   Mat4 lightVP(1.0f);
   const bool shadows = ComputeShadow(lightVP);
   if (shadows) RenderShadowMap(lightVP);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
   // Nothing drawn yet: clear the whole screen so areas outside every camera are black.
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, fbW, fbH);
@@ -656,6 +657,88 @@ void GlRenderer::DrawFrame(int fbW, int fbH, const UiDrawList& ui) {
     static int reported = 0;
     if (reported++ < 5) Log::Warning("renderer: OpenGL error " + std::to_string(e) + " in frame");
   }
+}
+
+}  // namespace plat
+
+namespace plat {
+
+bool GlRenderer::EnsureOffscreen(int w, int h) {
+  if (offscreenFbo_ && offscreenWidth_ == w && offscreenHeight_ == h) return true;
+  if (offscreenFailed_ && offscreenWidth_ == w && offscreenHeight_ == h) return false;
+  ReleaseOffscreen();
+  offscreenWidth_ = w;
+  offscreenHeight_ = h;
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
+  if (w > maxSize || h > maxSize) {
+    Log::Warning("renderer: resolution " + std::to_string(w) + " x " + std::to_string(h) +
+                 " is larger than the driver allows; drawing at the window size");
+    offscreenFailed_ = true;
+    return false;
+  }
+  glGenTextures(1, &offscreenColor_);
+  glBindTexture(GL_TEXTURE_2D, offscreenColor_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenRenderbuffers(1, &offscreenDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, offscreenDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  glGenFramebuffers(1, &offscreenFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, offscreenFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, offscreenColor_, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, offscreenDepth_);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    Log::Warning("renderer: the offscreen framebuffer is incomplete; drawing at the window size");
+    ReleaseOffscreen();
+    offscreenWidth_ = w;
+    offscreenHeight_ = h;
+    offscreenFailed_ = true;
+    return false;
+  }
+  return true;
+}
+
+void GlRenderer::ReleaseOffscreen() {
+  if (offscreenFbo_) glDeleteFramebuffers(1, &offscreenFbo_);
+  if (offscreenColor_) glDeleteTextures(1, &offscreenColor_);
+  if (offscreenDepth_) glDeleteRenderbuffers(1, &offscreenDepth_);
+  offscreenFbo_ = offscreenColor_ = offscreenDepth_ = 0;
+  offscreenWidth_ = offscreenHeight_ = 0;
+  offscreenFailed_ = false;
+}
+
+void GlRenderer::DrawFrameScaled(int renderW, int renderH, const PixelRect& dst, int windowW, int windowH,
+                                 const UiDrawList& ui) {
+  if (!ready_) return;
+  if (!EnsureOffscreen(renderW, renderH)) {
+    // Cameras and the interface still map Screen pixels onto whatever size they draw into.
+    DrawFrame(windowW, windowH, ui);
+    return;
+  }
+  targetFbo_ = offscreenFbo_;
+  DrawFrame(renderW, renderH, ui);
+  targetFbo_ = 0;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, offscreenFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  const bool coversWindow = dst.x <= 0 && dst.y <= 0 && dst.x + dst.width >= windowW && dst.y + dst.height >= windowH;
+  if (!coversWindow) {
+    glViewport(0, 0, windowW, windowH);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glBlitFramebuffer(0, 0, renderW, renderH, dst.x, dst.y, dst.x + dst.width, dst.y + dst.height, GL_COLOR_BUFFER_BIT,
+                    GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, windowW, windowH);
+  ++stats_.drawCalls;
+  stats_.offscreen = true;
 }
 
 }  // namespace plat

@@ -6,6 +6,10 @@
 // Order: shadow map of the main light (from the first camera's view) -> for every enabled
 // camera in depth order: clear, opaque runs (instanced), transparent items far to near,
 // particles -> the interface draw list over everything.
+//
+// DrawFrameScaled does the same into an offscreen framebuffer (colour texture and depth
+// renderbuffer) of the screen size and then stretches it into the window with a linear-filtered
+// blit, for a set resolution that differs from the window's.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -13,6 +17,7 @@
 #include "platform/math/types.h"
 #include "platform/render/draw_queue.h"
 #include "platform/render/image.h"
+#include "platform/render/screen_presentation.h"
 
 namespace plat {
 
@@ -29,6 +34,7 @@ struct RenderStats {
   int uiBatches = 0;
   int meshUploads = 0;
   int textureUploads = 0;
+  bool offscreen = false;  // drawn at a set resolution and scaled to the window
 };
 
 class GlRenderer {
@@ -41,6 +47,14 @@ class GlRenderer {
   bool ready() const { return ready_; }
   // Draws cameras and the interface into the default framebuffer of this size.
   void DrawFrame(int framebufferWidth, int framebufferHeight, const UiDrawList& ui);
+  // Draws at renderWidth x renderHeight offscreen, then scales the picture into `destination`
+  // of the default framebuffer. Leaves the default framebuffer bound. Falls back to drawing
+  // straight into the window (windowWidth x windowHeight) when the offscreen target cannot be
+  // made.
+  void DrawFrameScaled(int renderWidth, int renderHeight, const PixelRect& destination, int windowWidth,
+                       int windowHeight, const UiDrawList& ui);
+  // Frees the offscreen target (the renderer calls it when drawing goes back to full size).
+  void ReleaseOffscreen();
   const RenderStats& stats() const { return stats_; }
 
  private:
@@ -69,6 +83,7 @@ class GlRenderer {
   void BindInstanceAttributes(std::uint32_t firstInstance);
   void DrawParticles(const Camera& camera);
   void DrawUi(const UiDrawList& ui, int fbWidth, int fbHeight);
+  bool EnsureOffscreen(int width, int height);
 
   bool ready_ = false;
   unsigned litProgram_ = 0, depthProgram_ = 0, simpleProgram_ = 0;
@@ -76,6 +91,11 @@ class GlRenderer {
   unsigned streamVao_ = 0, streamVbo_ = 0, streamIbo_ = 0;
   unsigned shadowFbo_ = 0, shadowTexture_ = 0;
   int shadowSize_ = 0;
+  // The framebuffer DrawFrame draws into (0: the window's).
+  unsigned targetFbo_ = 0;
+  unsigned offscreenFbo_ = 0, offscreenColor_ = 0, offscreenDepth_ = 0;
+  int offscreenWidth_ = 0, offscreenHeight_ = 0;
+  bool offscreenFailed_ = false;  // reported once per size
   std::unordered_map<std::uint64_t, GpuMesh> meshes_;
   std::unordered_map<std::uint64_t, GpuTexture> textures_;
   unsigned whiteTexture_ = 0;

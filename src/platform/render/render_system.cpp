@@ -2,6 +2,8 @@
 
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/render/screen.h"
+#include "platform/render/screen_presentation.h"
 #include "platform/render/ui_draw_list.h"
 #include "platform/render/window.h"
 
@@ -38,7 +40,14 @@ void RenderSystem::Render() {
     return;
   }
   const int w = window_->drawableWidth(), h = window_->drawableHeight();
-  gl_->DrawFrame(w, h, UiDrawList::Current());
+  const ScreenPresentation p = PresentationFor(Screen::width(), Screen::height(), w, h, window_->pointsWidth(),
+                                               window_->pointsHeight());
+  if (p.offscreen) {
+    gl_->DrawFrameScaled(Screen::width(), Screen::height(), p.destination, w, h, UiDrawList::Current());
+  } else {
+    gl_->ReleaseOffscreen();  // a no-op unless a set resolution was just given up
+    gl_->DrawFrame(w, h, UiDrawList::Current());
+  }
   if (afterDraw) afterDraw();
   if (due) {
     SaveFramebufferPng(screenshot_.path, w, h);

@@ -1,6 +1,9 @@
 #pragma once
 // The renderer as an engine system. In Render() it draws every enabled camera in depth order,
-// then the interface draw list, takes a due screenshot, and presents the frame.
+// then the interface draw list, takes a due screenshot, and presents the frame. When the screen
+// size differs from the window's drawable size (a set resolution), the scene and interface are
+// drawn offscreen at the screen size and scaled up to fill the window; the debug hook, the
+// screenshot and the present then see the window as shown.
 //
 // Built with a window that has a context it draws with OpenGL; built without one (headless, or
 // the context failed) it is the null renderer: no GL at all. Bounds, visibility and the camera

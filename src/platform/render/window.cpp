@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/screen.h"
+#include "platform/render/screen_presentation.h"
 
 namespace plat {
 
@@ -121,8 +122,15 @@ void Window::Close() {
 void Window::UpdateSize() {
   if (!window_) return;
   SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
-  Screen::SetSize(drawableWidth_, drawableHeight_);
+  SDL_GetWindowSize(window_, &pointsWidth_, &pointsHeight_);
+  Screen::SetWindowSize(drawableWidth_, drawableHeight_);
   Screen::SetFullScreen(fullscreen_);
+}
+
+Vec2 Window::pointerScale() const {
+  if (!window_) return {1, 1};
+  return PresentationFor(Screen::width(), Screen::height(), drawableWidth_, drawableHeight_, pointsWidth_, pointsHeight_)
+      .pointerScale;
 }
 
 void Window::HandleEvent(const SDL_Event& e) {

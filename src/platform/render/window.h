@@ -5,9 +5,12 @@
 // version override and then with OpenGL ES 3.0. Without a display or any usable context it logs
 // why and returns false: the caller then runs headless (no window, no GL) instead of failing.
 //
-// The window reacts to the SDL events handed to HandleEvent: resizing updates Screen, F11
+// The window reacts to the SDL events handed to HandleEvent: resizing updates Screen (its
+// drawable size; a set resolution follows it, see Screen), F11
 // toggles full screen, focus loss pauses (the app loop reads paused()), closing asks to quit.
 #include <string>
+
+#include "platform/math/types.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -56,6 +59,12 @@ class Window {
 
   int drawableWidth() const { return drawableWidth_; }
   int drawableHeight() const { return drawableHeight_; }
+  // The window's size in points, the unit of its pointer events.
+  int pointsWidth() const { return pointsWidth_; }
+  int pointsHeight() const { return pointsHeight_; }
+  // Window points to screen pixels for the current Screen size (which a set resolution changes
+  // without any window event): give it to InputSystem::SetPointerScale.
+  Vec2 pointerScale() const;
   SDL_Window* sdlWindow() const { return window_; }
   void* glContext() const { return context_; }
 
@@ -73,6 +82,7 @@ class Window {
   bool minimized_ = false;
   bool closeRequested_ = false;
   int drawableWidth_ = 0, drawableHeight_ = 0;
+  int pointsWidth_ = 0, pointsHeight_ = 0;
 };
 
 }  // namespace plat

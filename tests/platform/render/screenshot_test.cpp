@@ -27,6 +27,33 @@ bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") =
 
 int Luma(const std::uint8_t* p) { return (p[0] * 3 + p[1] * 6 + p[2]) / 10; }
 
+// Runs the demo child under a virtual display and reads its screenshot; `scale` is the screen
+// resolution as a share of the 540 x 960 window.
+bool DemoShot(const std::string& tag, const std::string& scale, Image& shot) {
+  const std::string png = testing::TempDir() + "plimtor_demo_" + tag + "_" + std::to_string(getpid()) + ".png";
+  std::filesystem::remove(png);
+  const std::string cmd = "PLIMTOR_DEMO_PNG='" + png + "' PLIMTOR_DEMO_SCALE='" + scale +
+                          "' xvfb-run -a -s '-screen 0 1280x1024x24' '" + SelfPath() +
+                          "' --gtest_also_run_disabled_tests --gtest_filter='RenderDemoChild.*' > /dev/null 2>&1";
+  const int status = std::system(cmd.c_str());
+  const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && ReadPng(png, shot);
+  std::filesystem::remove(png);
+  return ok;
+}
+
+// Neighbouring pixels (across and down) whose brightness jumps by more than `step`: a picture
+// drawn at full size has many such hard edges, one scaled up with filtering has few.
+int HardEdges(const Image& img, int step) {
+  int edges = 0;
+  for (int y = 0; y + 1 < img.height; ++y)
+    for (int x = 0; x + 1 < img.width; ++x) {
+      const int l = Luma(img.At(x, y));
+      edges += std::abs(l - Luma(img.At(x + 1, y))) > step;
+      edges += std::abs(l - Luma(img.At(x, y + 1))) > step;
+    }
+  return edges;
+}
+
 }  // namespace
 
 TEST(Png, WritesAndReadsBackTheSamePixels) {
@@ -123,4 +150,41 @@ TEST(Screenshot, DemoSceneUnderVirtualDisplay) {
   EXPECT_GT(white, 500) << "no text";
   EXPECT_GT(colours.size(), 500u);  // shading, not flat fills
   std::filesystem::remove(png);
+}
+
+// A set resolution of half the window: the scene is drawn at 270 x 480 and scaled up, so the
+// screenshot (the window as shown) is still 540 x 960 and the scene reaches every corner,
+// where a renderer that only changed the numbers would draw at full size.
+TEST(Screenshot, HalfResolutionStillFillsTheWindow) {
+  if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
+  Image full, half;
+  ASSERT_TRUE(DemoShot("full", "1", full));
+  ASSERT_TRUE(DemoShot("half", "0.5", half));
+  ASSERT_EQ(half.width, 540);
+  ASSERT_EQ(half.height, 960);
+  // Top corners: sky; bottom corners: the ground, as in the full-size picture.
+  for (int x : {1, 538}) {
+    const std::uint8_t* sky = half.At(x, 1);
+    EXPECT_NEAR(sky[0], 140, 8) << "top corner at x " << x;
+    EXPECT_NEAR(sky[2], 235, 8) << "top corner at x " << x;
+    const std::uint8_t* ground = half.At(x, 958);
+    const std::uint8_t* fullGround = full.At(x, 958);
+    EXPECT_GT(ground[1], ground[0] + 15) << "bottom corner at x " << x;
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(ground[c], fullGround[c], 20) << "bottom corner at x " << x;
+  }
+  // The same picture, only softer: the shapes cover about the same share of the window.
+  auto redPixels = [](const Image& img) {
+    int red = 0;
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x) {
+        const std::uint8_t* p = img.At(x, y);
+        red += p[0] > 150 && p[1] < 80 && p[2] < 80;
+      }
+    return red;
+  };
+  const int fullRed = redPixels(full), halfRed = redPixels(half);
+  ASSERT_GT(fullRed, 2000);
+  EXPECT_NEAR(double(halfRed) / fullRed, 1.0, 0.25);
+  const int fullEdges = HardEdges(full, 90), halfEdges = HardEdges(half, 90);
+  EXPECT_LT(halfEdges * 3, fullEdges) << "the half resolution picture is as sharp as the full one";
 }
