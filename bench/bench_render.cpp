@@ -53,8 +53,10 @@ void FillInterface(plat::UiDrawList& list) {
 }
 
 void BM_RenderStandardScene(benchmark::State& state) {
-  // Argument: the quality level (1 draws the shadow map, 0 does not).
+  // Arguments: the quality level (1 draws the shadow map, 0 does not) and the screen resolution
+  // in percent of the window (below 100 draws offscreen and scales up, as low-memory devices do).
   plat::QualitySettings::SetQualityLevel(int(state.range(0)));
+  const int resolutionPercent = int(state.range(1));
   plat::Window window;
   plat::WindowSettings settings;
   settings.width = 1280;
@@ -68,6 +70,8 @@ void BM_RenderStandardScene(benchmark::State& state) {
     plat::Time::Reset();
     plat::Engine engine;
     plat::RenderSystem renderer(&window);
+    plat::Screen::SetSize(window.drawableWidth() * resolutionPercent / 100,
+                          window.drawableHeight() * resolutionPercent / 100);
     if (!renderer.drawing()) {
       state.SkipWithError("renderer did not start");
       return;
@@ -88,7 +92,7 @@ void BM_RenderStandardScene(benchmark::State& state) {
       ++frames;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (state.range(0) == 1) {
+    if (state.range(0) == 1 && resolutionPercent == 100) {
       g_fps = seconds > 0 ? double(frames) / seconds : 0;
       g_drawCalls = renderer.stats().drawCalls;
     }
@@ -97,10 +101,16 @@ void BM_RenderStandardScene(benchmark::State& state) {
     state.counters["instances"] = renderer.stats().instances;
     state.counters["shadow_casters"] = renderer.stats().shadowCasters;
     renderer.Shutdown();
+    plat::Screen::SetSize(window.drawableWidth(), window.drawableHeight());
   }
   window.Close();
 }
-BENCHMARK(BM_RenderStandardScene)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_RenderStandardScene)
+    ->Args({1, 100})
+    ->Args({0, 100})
+    ->Args({0, 80})
+    ->Args({0, 50})
+    ->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 }  // namespace
 
