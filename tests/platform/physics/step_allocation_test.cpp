@@ -1,30 +1,10 @@
 // The physics step of a driving car allocates nothing once warmed up.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-#include <LinearMath/btAlignedAllocator.h>
-
+#include "../../support/allocation_counter.h"
 #include "car_fixture.h"
 
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-// Bullet allocates through its own hook, not operator new.
-void* CountingMalloc(size_t size) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size);
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using testsupport::CountingMalloc;
+using testsupport::g_allocations;
+using testsupport::g_counting;
 
 namespace plat::testing {
 namespace {
