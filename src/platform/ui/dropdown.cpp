@@ -23,12 +23,7 @@ void Dropdown::Set(int v, bool notify) {
   value_ = c;
   RefreshShownValue();
   if (!changed || !notify) return;
-  std::vector<std::string> calls = onValueChangedHandlers;
-  for (const std::string& name : calls) {
-    if (!IsAlive()) return;
-    HandlerRegistry::Call(name, {c}, gameObject());
-  }
-  if (IsAlive()) onValueChanged.Invoke(c);
+  RaiseValueChanged(onValueChangedHandlers, onValueChanged, c);
 }
 
 void Dropdown::RefreshShownValue() {

@@ -108,12 +108,7 @@ void InputField::Set(std::string_view value, bool notify) {
 void InputField::Changed(bool notify) {
   ShowText();
   if (!notify) return;
-  std::vector<std::string> calls = onValueChangedHandlers;
-  for (const std::string& name : calls) {
-    if (!IsAlive()) return;
-    HandlerRegistry::Call(name, {text_}, gameObject());
-  }
-  if (IsAlive()) onValueChanged.Invoke(text_);
+  RaiseValueChanged(onValueChangedHandlers, onValueChanged, text_);
 }
 
 void InputField::ShowText() {

@@ -3,6 +3,11 @@
 // takes presses at all (`interactable`), and the colour tint of its target graphic for the
 // normal, pressed and disabled states. A control that is not interactable still catches the
 // press (it sits on top), but does nothing with it.
+#include <string>
+#include <vector>
+
+#include "platform/core/event.h"
+#include "platform/core/handlers.h"
 #include "platform/core/object.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/pointer_handlers.h"
@@ -34,6 +39,19 @@ class Selectable : public Component, public UiPointerHandler {
 
  private:
   bool pressed_ = false;
+
+ protected:
+  // A changed value goes to the handlers named in scene data, then to the code listeners; a
+  // listener that destroys the control ends the round.
+  template <class T>
+  void RaiseValueChanged(const std::vector<std::string>& handlerNames, Event<T>& listeners, const T& value) {
+    const std::vector<std::string> names = handlerNames;  // a handler may edit the list
+    for (const std::string& name : names) {
+      if (!IsAlive()) return;
+      HandlerRegistry::Call(name, {value}, gameObject());
+    }
+    if (IsAlive()) listeners.Invoke(value);
+  }
 };
 
 }  // namespace plat

@@ -29,12 +29,7 @@ void Slider::Set(float v, bool notify) {
   value_ = c;
   UpdateVisuals();
   if (!changed || !notify) return;
-  std::vector<std::string> calls = onValueChangedHandlers;
-  for (const std::string& name : calls) {
-    if (!IsAlive()) return;
-    HandlerRegistry::Call(name, {c}, gameObject());
-  }
-  if (IsAlive()) onValueChanged.Invoke(c);
+  RaiseValueChanged(onValueChangedHandlers, onValueChanged, c);
 }
 
 void Slider::Awake() {

@@ -44,12 +44,7 @@ void Toggle::Set(bool on, bool notify) {
   if (g && on && isActiveAndEnabled()) g->NotifyToggleOn(this, notify);
   ShowMark();
   if (!notify) return;
-  std::vector<std::string> calls = onValueChangedHandlers;
-  for (const std::string& name : calls) {
-    if (!IsAlive()) return;
-    HandlerRegistry::Call(name, {on}, gameObject());
-  }
-  if (IsAlive()) onValueChanged.Invoke(on);
+  RaiseValueChanged(onValueChangedHandlers, onValueChanged, on);
 }
 
 void Toggle::OnPointerClick(const PointerEventData&) {
