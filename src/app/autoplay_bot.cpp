@@ -7,16 +7,17 @@
 #include "flow/pieces/level.h"
 #include "platform/core/game_object.h"
 #include "platform/core/handlers.h"
+#include "flow/screens.h"
 #include "platform/core/time.h"
 #include "platform/services/automation.h"
 #include "platform/services/prefs_store.h"
 
 namespace {
-constexpr int kMainMenuScreen = 0;
-constexpr int kDrivingScreen = 1;
-constexpr int kFailScreen = 3;
-constexpr int kCompleteScreen = 7;
-constexpr int kHoldPromptScreen = 14;
+constexpr int kMainMenuScreen = screens::MainMenu;
+constexpr int kDrivingScreen = screens::Driving;
+constexpr int kFailScreen = screens::Fail;
+constexpr int kCompleteScreen = screens::LevelComplete;
+constexpr int kHoldPromptScreen = screens::HoldToDrive;
 // A player needs a moment to react to a new screen.
 constexpr double kReactionSeconds = 0.4;
 // How long after the finish the bot waits for the result screen before reporting anyway.

@@ -22,12 +22,13 @@
 #include "platform/physics/physics.h"
 #include "platform/render/particle_system.h"
 #include "platform/services/waypoint_progress_tracker.h"
+#include "flow/screens.h"
 #include "vehicle/car_controller.h"
 
 PLAT_REGISTER_COMPONENT(UserInput);
 
 namespace {
-constexpr int kDrivingScreen = 1;
+constexpr int kDrivingScreen = screens::Driving;
 constexpr float kFallHeight = -1;
 constexpr float kStuckSpeed = 0.5f;
 constexpr float kStuckSeconds = 1.5f;
