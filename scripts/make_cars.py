@@ -23,7 +23,7 @@ box colliders, the drivetrain (CarController, or TruckController for trucks), th
   wheels marked IsTrailWheel, Trailer and TruckTrail, which moves it to the level and couples
   it on the first frame).
 
-Run from anywhere:  python3 scripts/make_cars.py
+Run from anywhere:  python3 scripts/make_cars.py [--content DIR]   (DIR defaults to content/)
 """
 import json
 import math
@@ -31,7 +31,15 @@ import os
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-CARS = os.path.join(ROOT, "content", "cars")
+
+
+def content_dir():
+    """Where the templates go: content/, or the folder after --content (the content test
+    writes into a temporary one and compares)."""
+    if "--content" in sys.argv:
+        return sys.argv[sys.argv.index("--content") + 1]
+    return os.path.join(ROOT, "content")
+
 
 LAYERS = {"Default": 0, "Road": 10, "Ground": 15}
 GROUND_MASK = sum(1 << b for b in LAYERS.values())
@@ -392,10 +400,11 @@ def car_node(car):
 
 
 def main():
-    os.makedirs(CARS, exist_ok=True)
+    cars = os.path.join(content_dir(), "cars")
+    os.makedirs(cars, exist_ok=True)
     for car in range(22):
         node = car_node(car)
-        with open(os.path.join(CARS, node["name"] + ".json"), "w") as f:
+        with open(os.path.join(cars, node["name"] + ".json"), "w") as f:
             json.dump(node, f, indent=1)
             f.write("\n")
     print("wrote 22 cars")

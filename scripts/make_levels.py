@@ -21,7 +21,7 @@ Conventions the game code relies on:
   down the road). Optional "Water" (LevelWater, layer "Water") lies 1.6 below the road.
 - Trigger volumes are on layer "Trigger"; the car is on "Vehicle".
 
-Run from anywhere:  python3 scripts/make_levels.py
+Run from anywhere:  python3 scripts/make_levels.py [--content DIR]   (DIR defaults to content/)
 """
 import json
 import math
@@ -31,6 +31,9 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CONTENT = os.path.join(ROOT, "content")
+if "--content" in sys.argv:
+    # The content test writes into a temporary folder and compares it with the committed one.
+    CONTENT = sys.argv[sys.argv.index("--content") + 1]
 
 ROAD_WIDTH = 6.0
 SLAB_THICKNESS = 1.0
