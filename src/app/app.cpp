@@ -117,6 +117,20 @@ void WireAutomation() {
   auto& actions = plat::Automation::actions();
   actions.setFingers = [](int n) { plat::Input::SetScriptedFingers(n); };
   actions.tap = [] { plat::Input::ScriptedTap(); };
+  auto point = [](std::optional<std::pair<float, float>> at) -> std::optional<plat::Vec2> {
+    if (!at) return std::nullopt;
+    return plat::Vec2(at->first, at->second);
+  };
+  actions.setFingersAt = [point](int n, std::optional<std::pair<float, float>> at) {
+    plat::Input::SetScriptedFingers(n, point(at));
+  };
+  actions.tapAt = [point](std::optional<std::pair<float, float>> at) { plat::Input::ScriptedTap(point(at)); };
+  actions.setKey = [](const std::string& name, bool down) {
+    plat::Key key = plat::KeyFromName(name);
+    if (key == plat::Key::None) return false;
+    plat::Input::SetScriptedKey(key, down);
+    return true;
+  };
   actions.click = [](const std::string& name) -> std::string {
     switch (plat::ClickButton(name)) {
       case plat::ClickResult::Clicked: return "";

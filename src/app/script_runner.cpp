@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -21,12 +22,13 @@ constexpr double kSlack = 1e-7;
 constexpr double kDefaultUntilTimeout = 60.0;
 
 const std::set<std::string>& StepKinds() {
-  static const std::set<std::string> kinds = {"wait", "wait_realtime", "hold", "fingers", "tap", "until",
-                                              "call", "click", "set_prefs", "set_ads", "dump"};
+  static const std::set<std::string> kinds = {"wait",     "wait_realtime", "hold",  "fingers", "tap",
+                                              "key_down", "key_up",        "until", "call",    "click",
+                                              "set_prefs", "set_ads",      "dump"};
   return kinds;
 }
 
-// The kind of a step is its first key that names one; "args" and "timeout" are modifiers.
+// The kind of a step is its first key that names one; "args", "timeout" and "at" are modifiers.
 std::string KindOf(const Json& step) {
   for (auto it = step.begin(); it != step.end(); ++it) {
     if (StepKinds().count(it.key())) return it.key();
@@ -75,7 +77,7 @@ bool ScriptRunner::LoadJson(const Json& script, const std::string& name, std::st
     }
     for (auto it = step.begin(); it != step.end(); ++it) {
       const std::string& key = it.key();
-      if (key != kind && key != "args" && key != "timeout") {
+      if (key != kind && key != "args" && key != "timeout" && key != "at") {
         error = "Unknown step field \"" + key + "\" (step " + std::to_string(i) + " of " + name + ")";
         return false;
       }
@@ -183,17 +185,30 @@ ScriptRunner::Progress ScriptRunner::Run(const Json& step) {
     if (!v.is_number() || v.get<double>() < 0) return Fail("\"" + kind + "\" takes seconds >= 0");
     return Wait(v.get<double>(), kind == "wait_realtime");
   }
-  if (kind == "hold" || kind == "fingers") {
+  if (kind == "hold" || kind == "fingers" || kind == "tap") {
+    std::optional<std::pair<float, float>> at;
+    if (auto it = step.find("at"); it != step.end()) {
+      if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number()) {
+        return Fail("\"at\" takes [x, y] in screen pixels");
+      }
+      at = std::make_pair((*it)[0].get<float>(), (*it)[1].get<float>());
+    }
+    if (kind == "tap") {
+      if (!actions.tapAt) return Fail("This build has no input to tap");
+      actions.tapAt(at);
+      return Progress::Done;
+    }
     int fingers = kind == "hold" ? (v.is_boolean() && v.get<bool>() ? 1 : 0) : (v.is_number() ? v.get<int>() : -1);
     if (kind == "hold" && !v.is_boolean()) return Fail("\"hold\" takes true or false");
     if (fingers < 0) return Fail("\"fingers\" takes a count >= 0");
-    if (!actions.setFingers) return Fail("This build has no input to hold");
-    actions.setFingers(fingers);
+    if (!actions.setFingersAt) return Fail("This build has no input to hold");
+    actions.setFingersAt(fingers, at);
     return Progress::Done;
   }
-  if (kind == "tap") {
-    if (!actions.tap) return Fail("This build has no input to tap");
-    actions.tap();
+  if (kind == "key_down" || kind == "key_up") {
+    if (!v.is_string()) return Fail("\"" + kind + "\" takes a key name");
+    if (!actions.setKey) return Fail("This build has no keys");
+    if (!actions.setKey(v.get<std::string>(), kind == "key_down")) return Fail("Unknown key \"" + v.get<std::string>() + "\"");
     return Progress::Done;
   }
   if (kind == "until") return Until(step);

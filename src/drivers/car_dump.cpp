@@ -1,4 +1,5 @@
 // The "car" section of the state dump: the player's car as scripts and tests see it.
+#include "drivers/user_input.h"
 #include "flow/m_level.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -48,6 +49,10 @@ Json CarSection() {
               {"wheels_alive", controller ? WheelsAlive(*controller) : 0},
               {"damage_count", controller ? Json(controller->DamageCount) : Json(nullptr)},
               {"screen", ScreenPosition(position)}};
+  if (auto* input = car->GetComponent<UserInput>()) {
+    out["throttle"] = input->Acceleration();
+    out["handbrake"] = input->HandBrake();
+  }
   return out;
 }
 

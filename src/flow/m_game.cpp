@@ -29,6 +29,7 @@ const bool kBound = [] {
   BindManagerOperation<M_Game>("BonusLevelEnding", &M_Game::BonusLevelEnding);
   BindManagerOperation<M_Game>("HandPointerDown", &M_Game::HandPointerDown);
   BindManagerOperation<M_Game>("HandClose", &M_Game::HandClose);
+  BindManagerOperation<M_Game>("MainMenuPlay", &M_Game::MainMenuPlay);
   return true;
 }();
 
@@ -173,6 +174,19 @@ void M_Game::HandPointerDown() {
 
 void M_Game::HandClose() {
   if (M_Menu* menu = M_Menu::I()) menu->ChooseScene(1, 4, 6, -1, -1);
+}
+
+void M_Game::MainMenuPlay() {
+  // The menu is reached from the fail screen: its level is over and must be built again to be
+  // played. A level still in play (or still being built) just goes back to driving.
+  M_Level* m = M_Level::I();
+  Level* level = CurrentLevel();
+  const bool building = m && m->IsWorkingCreateLevel;
+  if (building || (level && !level->IsLevelFail && !level->IsLevelComplete)) {
+    HandClose();
+    return;
+  }
+  GameStart();
 }
 
 void M_Game::Fields(plat::FieldVisitor& f) {

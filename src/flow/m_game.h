@@ -41,6 +41,9 @@ class M_Game : public plat::Component, public ManagerSlot<M_Game> {
   void BonusLevelEnding();
   void HandPointerDown();
   void HandClose();
+  // The main menu's "play": a level that is over (failed or won) is built anew, one in play is
+  // resumed.
+  void MainMenuPlay();
 
   void Awake() override { II = this; }
   void Start() override;

@@ -115,15 +115,24 @@ void M_Level::SetLevelFakeNumber(int value) {
 void M_Level::Awake() {
   II = this;
   LevelWord = VelkoLocalizer::Localize("level");
-  // Re-stored so the keys exist from the first start on.
+  // Re-stored so the keys exist from the first start on. A negative count is no progress
+  // anyone made (a damaged or hand-edited record): it would pass for the "no level built yet"
+  // mark and counts from the first level instead.
+  if (LevelNumber() < 0) {
+    plat::Log::Warning(name(), "Stored LevelNumber " + std::to_string(LevelNumber()) + " is negative; starting from 0");
+    SetLevelNumber(0);
+  }
   SetLevelNumber(LevelNumber());
   SetBonusLevelNumber(BonusLevelNumber());
   SetLevelFakeNumber(LevelFakeNumber());
 }
 
-void M_Level::Start() { LevelArrayRefresh(); }
+void M_Level::Start() {
+  if (!levelListsBuilt_) LevelArrayRefresh();
+}
 
 void M_Level::LevelArrayRefresh() {
+  levelListsBuilt_ = true;
   CarAllLevelsStrings.assign(CarPrefabsStrings.size(), {});
   for (int t = 0; t < int(CarPrefabsStrings.size()); ++t) {
     // Entry t is the list named by the car, which then also replaces the numbered list t.
@@ -199,6 +208,9 @@ plat::Coroutine M_Level::CreateLevelIE() {
   // The framing camera takes over from the chase camera for the new road.
   if (M_Camera* camera = M_Camera::I()) camera->PrepareForLevel();
 
+  // A creation asked for before this manager's first frame (the flow starts the first level
+  // on its own first frame) builds the lists itself rather than counting on a wait below.
+  if (!levelListsBuilt_) LevelArrayRefresh();
   DestroyAllLevelItem();
   if (CurrentlevelType() == -1) CurrentlevelTypeChange();
 

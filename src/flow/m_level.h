@@ -104,4 +104,5 @@ class M_Level : public plat::Component, public ManagerSlot<M_Level> {
   void PlaceAtContinue(plat::GameObject* car, int roadIndex);
   void ShowLoadProgress(float progress);
   int levelEndDistance_ = 0;
+  bool levelListsBuilt_ = false;
 };

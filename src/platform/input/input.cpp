@@ -26,8 +26,10 @@ struct State {
   // Script: the fingers it holds, taps waiting for the next frame and taps to lift.
   int scriptedTarget = 0;
   int scriptedHeld = 0;
-  int pendingTaps = 0;
+  std::optional<Vec2> scriptedAt;  // where the held fingers are (empty: the screen centre)
+  std::vector<std::optional<Vec2>> pendingTaps;
   std::vector<int64_t> tapsToLift;
+  std::vector<std::pair<Key, bool>> pendingKeyChanges;
   int64_t nextTapId = 0;
   std::vector<Key> pendingKeyPresses;
   std::vector<Key> keysToRelease;
@@ -56,27 +58,43 @@ bool IsPrimaryTouch(const Finger& f) {
 
 Vec2 ScreenCentre() { return {Screen::width() * 0.5f, Screen::height() * 0.5f}; }
 
+Vec2 ScriptPoint(const std::optional<Vec2>& at) { return at ? *at : ScreenCentre(); }
+
 void ApplyScript() {
   State& s = S();
-  for (int64_t id : s.tapsToLift) Input::FeedFingerUp(id, ScreenCentre());
+  for (int64_t id : s.tapsToLift) {
+    const Finger* f = Input::FindFinger(id);
+    Input::FeedFingerUp(id, f ? f->position : ScreenCentre());
+  }
   s.tapsToLift.clear();
   for (Key k : s.keysToRelease) Input::FeedKey(k, false);
   s.keysToRelease.clear();
 
+  const Vec2 held = ScriptPoint(s.scriptedAt);
+  if (s.scriptedAt) {
+    for (int i = 0; i < s.scriptedHeld && i < s.scriptedTarget; ++i) {
+      Input::FeedFingerMove(Input::kScriptedFingerBase - i, held);
+    }
+  }
   while (s.scriptedHeld < s.scriptedTarget) {
-    Input::FeedFingerDown(Input::kScriptedFingerBase - s.scriptedHeld, FingerSource::Scripted, ScreenCentre());
+    Input::FeedFingerDown(Input::kScriptedFingerBase - s.scriptedHeld, FingerSource::Scripted, held);
     ++s.scriptedHeld;
   }
   while (s.scriptedHeld > s.scriptedTarget) {
     --s.scriptedHeld;
-    Input::FeedFingerUp(Input::kScriptedFingerBase - s.scriptedHeld, ScreenCentre());
+    const int64_t id = Input::kScriptedFingerBase - s.scriptedHeld;
+    const Finger* f = Input::FindFinger(id);
+    Input::FeedFingerUp(id, f ? f->position : held);
   }
-  for (; s.pendingTaps > 0; --s.pendingTaps) {
+  for (const auto& at : s.pendingTaps) {
     // Tap ids live below the held fingers' range so the two never collide.
     int64_t id = Input::kScriptedFingerBase - 100000 - (s.nextTapId++ % 100000);
-    Input::FeedFingerDown(id, FingerSource::Scripted, ScreenCentre());
+    Input::FeedFingerDown(id, FingerSource::Scripted, ScriptPoint(at));
     s.tapsToLift.push_back(id);
   }
+  s.pendingTaps.clear();
+  for (const auto& [key, down] : s.pendingKeyChanges) Input::FeedKey(key, down);
+  s.pendingKeyChanges.clear();
   for (Key k : s.pendingKeyPresses) {
     Input::FeedKey(k, true);
     s.keysToRelease.push_back(k);
@@ -194,6 +212,10 @@ const std::vector<Finger>& Input::fingers() { return S().fingers; }
 
 const Finger* Input::FindFinger(int64_t id) { return FindLive(id); }
 
+void Input::ReleaseFinger(int64_t id) {
+  if (Finger* f = FindLive(id)) f->claimedByUi = false;
+}
+
 void Input::ClaimFinger(int64_t id) {
   // Also claims a finger that began and ended within this frame: its press was the interface's.
   for (auto& f : S().fingers) {
@@ -265,9 +287,15 @@ bool Input::anyKeyDown() {
 }
 const std::string& Input::inputString() { return S().text; }
 
-void Input::SetScriptedFingers(int n) { S().scriptedTarget = std::max(0, n); }
+void Input::SetScriptedFingers(int n, std::optional<Vec2> at) {
+  S().scriptedTarget = std::max(0, n);
+  S().scriptedAt = at;
+}
 int Input::scriptedFingers() { return S().scriptedTarget; }
-void Input::ScriptedTap() { ++S().pendingTaps; }
+void Input::ScriptedTap(std::optional<Vec2> at) { S().pendingTaps.push_back(at); }
+void Input::SetScriptedKey(Key key, bool down) {
+  if (key != Key::None) S().pendingKeyChanges.emplace_back(key, down);
+}
 void Input::ScriptedKeyPress(Key key) {
   if (key != Key::None) S().pendingKeyPresses.push_back(key);
 }

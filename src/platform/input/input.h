@@ -7,6 +7,7 @@
 // SDL events (or by tests through the Feed* calls) at the start of each frame; a finger that
 // ended stays in the list, in phase Ended, for the rest of that frame.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,8 +31,8 @@ struct Finger {
   bool claimedByUi = false;     // its press landed on an interface control
 
   bool down() const { return phase != FingerPhase::Ended; }
-  // Mouse and touches point at the interface; the space key and script fingers do not.
-  bool isPointer() const { return source == FingerSource::Mouse || source == FingerSource::Touch; }
+  // Mouse, touches and script fingers point at the interface; the space key does not.
+  bool isPointer() const { return source != FingerSource::SpaceKey; }
 };
 
 class Input {
@@ -69,6 +70,9 @@ class Input {
   static const Finger* FindFinger(int64_t id);
   // Marks a finger as the interface's (the UI event system does this for presses on controls).
   static void ClaimFinger(int64_t id);
+  // Hands a claimed finger back to the game: a control whose press also starts the game's own
+  // use of that finger (the prompt that opens driving) releases it.
+  static void ReleaseFinger(int64_t id);
 
   // --- Pointer ---
   static Vec2 mousePosition();  // screen pixels, top-left origin; follows the first touch too
@@ -88,13 +92,19 @@ class Input {
   static const std::string& inputString();  // text typed this frame (UTF-8)
 
   // --- Scripted fingers for headless runs ---
-  // Holds exactly n fingers at the screen centre from the next frame on (0 lifts them all).
-  static void SetScriptedFingers(int n);
+  // Script fingers press the interface like touches. Each lands at `at` (screen pixels,
+  // top-left origin) or, without it, at the screen centre.
+  // Holds exactly n fingers from the next frame on (0 lifts them all). Given a point, the held
+  // fingers slide there; without one they stay where they are and new ones land at the centre.
+  // Lifted fingers rise where they are.
+  static void SetScriptedFingers(int n, std::optional<Vec2> at = std::nullopt);
   static int scriptedFingers();
   // One extra finger down for exactly one frame, starting next frame.
-  static void ScriptedTap();
+  static void ScriptedTap(std::optional<Vec2> at = std::nullopt);
   // A key pressed next frame and released the frame after.
   static void ScriptedKeyPress(Key key);
+  // A key held down from the next frame on until released the same way.
+  static void SetScriptedKey(Key key, bool down);
 };
 
 }  // namespace plat

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -30,6 +31,11 @@ class Automation {
   struct Actions {
     std::function<void(int)> setFingers;            // fingers held on the screen
     std::function<void()> tap;                      // one press and release
+    // The same at a point of the screen (pixels, top-left origin; empty: the centre).
+    std::function<void(int, std::optional<std::pair<float, float>>)> setFingersAt;
+    std::function<void(std::optional<std::pair<float, float>>)> tapAt;
+    // A named key ("Space") held down or released.
+    std::function<bool(const std::string&, bool)> setKey;
     // Empty on success, else why not ("Unknown object \"X\"", "... is not interactable").
     std::function<std::string(const std::string&)> click;
     std::function<bool(const std::string&)> screenshot;  // writes a PNG of the window

@@ -5,6 +5,7 @@
 
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
+#include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_tree.h"
 
@@ -141,6 +142,7 @@ void UiEventSystem::Process(const Scene& scene) {
   }
   // A finger that vanished without a release (input reset): drop its press quietly.
   std::erase_if(presses_, [](const Press& p) { return Input::FindFinger(p.fingerId) == nullptr; });
+  Button::PressShortcuts();
 }
 
 void UiEventSystem::SimulateClick(Component* control) {

@@ -176,3 +176,40 @@ TEST_F(ClickRouting, ActiveTextsAreCollectedByObjectName) {
 }
 
 }  // namespace
+
+TEST_F(ClickRouting, ScriptFingersPressTheControlUnderThemLikeATouch) {
+  int clicks = 0;
+  Button* b = AddButton("Button", {200, 200}, {300, 0}, &clicks);
+  const Vec2 on = CentreOf(b->GetComponent<RectTransform>());
+  Input::ScriptedTap(on - Vec2(400, 0));  // beside it
+  Frame();
+  Frame();
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(TouchGestures::FingerCount(), 0);
+  Input::SetScriptedFingers(1, on);
+  Frame();
+  // Held on the button: the interface's press, not a driving finger.
+  EXPECT_EQ(Input::fingerCount(), 1);
+  EXPECT_EQ(TouchGestures::FingerCount(), 0);
+  Input::SetScriptedFingers(0);
+  Frame();
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ClickRouting, AShortcutKeyClicksOnlyAShownButton) {
+  int clicks = 0, other = 0;
+  Button* b = AddButton("Button", {200, 200}, {0, 0}, &clicks);
+  AddButton("Other", {100, 100}, {0, 300}, &other);
+  b->shortcutKey = "Space";
+  b->gameObject()->SetActive(false);
+  b->gameObject()->SetActive(true);  // the key is read when the button is shown
+  Input::ScriptedKeyPress(Key::Space);
+  Frame();
+  Frame();  // held and released: one click
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(other, 0);
+  b->gameObject()->SetActive(false);
+  Input::ScriptedKeyPress(Key::Space);
+  Frame();
+  EXPECT_EQ(clicks, 1);
+}
