@@ -55,6 +55,7 @@ MATERIALS = {
     "Water": {"name": "Water", "color": [0.15, 0.45, 0.85, 0.8], "transparent": True},
     "Marker": {"name": "Marker", "color": "#ffd21e"},
     "Decoration": {"name": "Decoration", "color": "#3c8a3c"},
+    "Grass": {"name": "Grass", "color": "#79c95b"},
 }
 
 
@@ -447,6 +448,8 @@ def level_node(name, seq, with_water, rng):
             "position": vec((min_x + max_x) / 2, -1.6, (min_z + max_z) / 2),
             "scale": vec(max_x - min_x + 2 * margin, 0.2, max_z - min_z + 2 * margin),
         })
+    else:
+        level_children.append(ground_plane(min_x, max_x, min_z, max_z))
     decorations = []
     for k in range(4):
         side = -1 if k % 2 == 0 else 1
@@ -458,6 +461,18 @@ def level_node(name, seq, with_water, rng):
         "components": [{"type": "Level", "WaypointCircuit": "Roads", "Roads": road_paths}],
         "children": level_children,
     }
+
+
+GROUND_DEPTH = 6.0     # below the road: far enough that a car has failed before it gets there
+GROUND_MARGIN = 200.0  # the fog has swallowed the ground well before its edge
+
+
+def ground_plane(min_x, max_x, min_z, max_z):
+    """A grass field under a level without water: drawn only, so a fall still ends the level."""
+    size = (max_x - min_x + 2 * GROUND_MARGIN, max_z - min_z + 2 * GROUND_MARGIN)
+    return {"name": "Ground", "position": vec((min_x + max_x) / 2, -GROUND_DEPTH, (min_z + max_z) / 2),
+            "components": [{"type": "MeshFilter", "mesh": {"shape": "plane", "size": vec(*size)}},
+                           {"type": "MeshRenderer", "castShadows": False, "materials": [MATERIALS["Grass"]]}]}
 
 
 def level_count(car):

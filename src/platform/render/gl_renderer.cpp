@@ -47,6 +47,7 @@ out vec3 v_normal;
 out vec4 v_color;
 out vec2 v_uv;
 out vec4 v_shadowPos;
+out vec3 v_world;
 void main() {
   mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
   vec4 world = model * vec4(a_position, 1.0);
@@ -54,7 +55,35 @@ void main() {
   v_color = a_color * i_color;
   v_uv = a_uv * i_uv.xy + i_uv.zw;
   v_shadowPos = u_lightViewProj * world;
+  v_world = world.xyz;
   gl_Position = u_viewProj * world;
+}
+)";
+
+// Sky, fog and grading, shared by the lit and the sky programs.
+const char* kAtmosphere = R"(
+uniform vec3 u_cameraPos;
+uniform vec3 u_fogColor;
+uniform vec2 u_fogRange;   // start, 1 / (end - start); 0 range: no fog
+uniform vec3 u_skyTop;
+uniform vec3 u_skyHorizon;
+uniform float u_skyCurve;
+uniform vec3 u_grade;      // saturation, contrast, unused
+uniform vec3 u_tint;
+vec3 Fog(vec3 c, vec3 world) {
+  if (u_fogRange.y <= 0.0) return c;
+  float f = clamp((length(world - u_cameraPos) - u_fogRange.x) * u_fogRange.y, 0.0, 1.0);
+  return mix(c, u_fogColor, f);
+}
+vec3 Grade(vec3 c) {
+  float grey = dot(c, vec3(0.299, 0.587, 0.114));
+  c = mix(vec3(grey), c, u_grade.x);
+  c = (c - 0.5) * u_grade.y + 0.5;
+  return clamp(c * u_tint, 0.0, 1.0);
+}
+vec3 Sky(vec3 dir) {
+  float up = max(dir.y, 0.0);
+  return mix(u_skyHorizon, u_skyTop, pow(up, u_skyCurve));
 }
 )";
 
@@ -63,6 +92,9 @@ in vec3 v_normal;
 in vec4 v_color;
 in vec2 v_uv;
 in vec4 v_shadowPos;
+in vec3 v_world;
+uniform vec3 u_skyLight;
+uniform vec3 u_groundLight;
 uniform sampler2D u_texture;
 uniform sampler2DShadow u_shadowMap;
 uniform vec3 u_lightDir;
@@ -79,6 +111,7 @@ float Lit() {
   if (p.z > 1.0 || p.x < 0.0 || p.y < 0.0 || p.x > 1.0 || p.y > 1.0) return 1.0;
   p.z -= 0.0015;
   if (u_shadowMode == 1) return texture(u_shadowMap, p);
+  // Four bilinear compare taps a texel and a half apart: a soft 4x4 texel footprint.
   float sum = 0.0;
   sum += texture(u_shadowMap, p + vec3(-u_texel, -u_texel, 0.0));
   sum += texture(u_shadowMap, p + vec3( u_texel, -u_texel, 0.0));
@@ -88,12 +121,35 @@ float Lit() {
 }
 void main() {
   vec4 base = texture(u_texture, v_uv) * v_color;
-  if (u_unlit == 1) { o_color = base; return; }
+  if (u_unlit == 1) { o_color = vec4(Grade(Fog(base.rgb, v_world)), base.a); return; }
   vec3 n = normalize(v_normal);
-  float diffuse = max(dot(n, -u_lightDir), 0.0);
-  float light = mix(1.0, Lit(), u_shadowStrength);
-  o_color = vec4(base.rgb * (u_ambient + u_lightColor * diffuse * light), base.a);
+  float facing = dot(n, -u_lightDir);
+  float diffuse = max(facing, 0.0);
+  // Faces turned from the sun are in their own shade; skip the lookup (and its acne) there.
+  float light = facing > 0.0 ? mix(1.0, Lit(), u_shadowStrength) : 1.0;
+  vec3 ambient = u_ambient * mix(u_groundLight, u_skyLight, n.y * 0.5 + 0.5);
+  vec3 c = base.rgb * (ambient + u_lightColor * diffuse * light);
+  o_color = vec4(Grade(Fog(c, v_world)), base.a);
 }
+)";
+
+// A full-screen triangle behind everything: the gradient along each pixel's view direction.
+const char* kSkyVertex = R"(
+uniform mat4 u_inverseViewProj;
+out vec3 v_dir;
+void main() {
+  vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+  vec4 far = u_inverseViewProj * vec4(p, 1.0, 1.0);
+  vec4 near = u_inverseViewProj * vec4(p, -1.0, 1.0);
+  v_dir = far.xyz / far.w - near.xyz / near.w;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec3 v_dir;
+out vec4 o_color;
+void main() { o_color = vec4(Grade(Sky(normalize(v_dir))), 1.0); }
 )";
 
 const char* kDepthVertex = R"(
@@ -161,15 +217,17 @@ GlRenderer::GlRenderer() {
 GlRenderer::~GlRenderer() { Shutdown(); }
 
 bool GlRenderer::Init() {
-  litProgram_ = gl::CompileProgram("lit", kLitVertex, kLitFragment);
+  litProgram_ = gl::CompileProgram("lit", kLitVertex, std::string(kAtmosphere) + kLitFragment);
   depthProgram_ = gl::CompileProgram("shadow depth", kDepthVertex, kDepthFragment);
   simpleProgram_ = gl::CompileProgram("unlit simple", kSimpleVertex, kSimpleFragment);
-  if (!litProgram_ || !depthProgram_ || !simpleProgram_) {
+  skyProgram_ = gl::CompileProgram("sky", kSkyVertex, std::string(kAtmosphere) + kSkyFragment);
+  if (!litProgram_ || !depthProgram_ || !simpleProgram_ || !skyProgram_) {
     Log::Error("renderer: shaders missing; nothing will be drawn");
     Shutdown();
     return false;
   }
   glGenBuffers(1, &instanceVbo_);
+  glGenVertexArrays(1, &skyVao_);
   glGenVertexArrays(1, &streamVao_);
   glGenBuffers(1, &streamVbo_);
   glGenBuffers(1, &streamIbo_);
@@ -205,7 +263,10 @@ void GlRenderer::Shutdown() {
   gl::DeleteProgram(litProgram_);
   gl::DeleteProgram(depthProgram_);
   gl::DeleteProgram(simpleProgram_);
-  litProgram_ = depthProgram_ = simpleProgram_ = 0;
+  gl::DeleteProgram(skyProgram_);
+  litProgram_ = depthProgram_ = simpleProgram_ = skyProgram_ = 0;
+  if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+  skyVao_ = 0;
   if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
   if (streamVbo_) glDeleteBuffers(1, &streamVbo_);
   if (streamIbo_) glDeleteBuffers(1, &streamIbo_);
@@ -427,6 +488,10 @@ void GlRenderer::RenderShadowMap(const Mat4& lightVP) {
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
+  // The interface pass of the previous frame left depth testing off, and without it nothing
+  // is written to the map.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);  // thin and open meshes (planes, text) cast from both sides
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
@@ -451,7 +516,11 @@ void GlRenderer::DrawCamera(const Camera& camera, int fbW, int fbH, bool withSha
   glScissor(x, y, w, h);
   glEnable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  if (camera.clearFlags == CameraClear::SolidColor) {
+  const bool sky = camera.clearFlags == CameraClear::SolidColor && RenderSettings::atmosphere().sky;
+  if (sky) {
+    glClear(GL_DEPTH_BUFFER_BIT);  // the sky covers every pixel
+    DrawSky(camera);
+  } else if (camera.clearFlags == CameraClear::SolidColor) {
     const Color& c = camera.backgroundColor;
     glClearColor(c.r, c.g, c.b, c.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -467,6 +536,11 @@ void GlRenderer::DrawCamera(const Camera& camera, int fbW, int fbH, bool withSha
   SetMat4(litProgram_, "u_lightViewProj", lightVP);
   const Color& amb = RenderSettings::ambientLight();
   glUniform3f(Uniform(litProgram_, "u_ambient"), amb.r, amb.g, amb.b);
+  SetAtmosphereUniforms(litProgram_, camera);
+  const AtmosphereSettings& atmosphere = RenderSettings::atmosphere();
+  glUniform3f(Uniform(litProgram_, "u_skyLight"), atmosphere.skyLight.r, atmosphere.skyLight.g, atmosphere.skyLight.b);
+  glUniform3f(Uniform(litProgram_, "u_groundLight"), atmosphere.groundLight.r, atmosphere.groundLight.g,
+              atmosphere.groundLight.b);
   if (light) {
     const Vec3 d = glm::normalize(light->direction());
     glUniform3f(Uniform(litProgram_, "u_lightDir"), d.x, d.y, d.z);
@@ -480,7 +554,7 @@ void GlRenderer::DrawCamera(const Camera& camera, int fbW, int fbH, bool withSha
   }
   const int shadowMode = withShadows && light ? (light->shadows == LightShadows::Hard ? 1 : 2) : 0;
   glUniform1i(Uniform(litProgram_, "u_shadowMode"), shadowMode);
-  glUniform1f(Uniform(litProgram_, "u_texel"), shadowSize_ > 0 ? 0.75f / float(shadowSize_) : 0.0f);
+  glUniform1f(Uniform(litProgram_, "u_texel"), shadowSize_ > 0 ? 1.5f / float(shadowSize_) : 0.0f);
   glUniform1i(Uniform(litProgram_, "u_texture"), 0);
   glUniform1i(Uniform(litProgram_, "u_shadowMap"), 1);
   glActiveTexture(GL_TEXTURE1);
@@ -521,6 +595,37 @@ void GlRenderer::DrawCamera(const Camera& camera, int fbW, int fbH, bool withSha
   DrawParticles(camera);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+}
+
+void GlRenderer::SetAtmosphereUniforms(unsigned program, const Camera& camera) {
+  const AtmosphereSettings& a = RenderSettings::atmosphere();
+  const Vec3 eye = camera.transform().position();
+  glUniform3f(Uniform(program, "u_cameraPos"), eye.x, eye.y, eye.z);
+  glUniform3f(Uniform(program, "u_fogColor"), a.fogColor.r, a.fogColor.g, a.fogColor.b);
+  const float range = a.fogEnd - a.fogStart;
+  glUniform2f(Uniform(program, "u_fogRange"), a.fogStart, a.fog && range > 0 ? 1.0f / range : 0.0f);
+  glUniform3f(Uniform(program, "u_skyTop"), a.skyTop.r, a.skyTop.g, a.skyTop.b);
+  glUniform3f(Uniform(program, "u_skyHorizon"), a.skyHorizon.r, a.skyHorizon.g, a.skyHorizon.b);
+  glUniform1f(Uniform(program, "u_skyCurve"), std::max(0.05f, a.skyCurve));
+  glUniform3f(Uniform(program, "u_grade"), a.saturation, a.contrast, 0.0f);
+  glUniform3f(Uniform(program, "u_tint"), a.tint.r, a.tint.g, a.tint.b);
+}
+
+void GlRenderer::DrawSky(const Camera& camera) {
+  glUseProgram(skyProgram_);
+  SetAtmosphereUniforms(skyProgram_, camera);
+  // Directions from the camera only: the view without its translation keeps far-plane precision.
+  Mat4 view = camera.worldToCameraMatrix();
+  view[3] = Vec4(0, 0, 0, 1);
+  SetMat4(skyProgram_, "u_inverseViewProj", glm::inverse(camera.projectionMatrix() * view));
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+  ++stats_.drawCalls;
 }
 
 void GlRenderer::DrawParticles(const Camera& camera) {
@@ -704,6 +809,37 @@ bool GlRenderer::EnsureOffscreen(int w, int h) {
   return true;
 }
 
+void GlRenderer::DrawTextureQuad(unsigned texture, const PixelRect& dst, int windowW, int windowH) {
+  glViewport(0, 0, windowW, windowH);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(simpleProgram_);
+  // Bottom-left origin pixels, as the destination rectangle is given.
+  SetMat4(simpleProgram_, "u_mvp", glm::ortho(0.0f, float(windowW), 0.0f, float(windowH), -1.0f, 1.0f));
+  glUniform1i(Uniform(simpleProgram_, "u_texture"), 0);
+  const float x0 = float(dst.x), y0 = float(dst.y), x1 = x0 + float(dst.width), y1 = y0 + float(dst.height);
+  const float quad[4 * 9] = {x0, y0, 0, 1, 1, 1, 1, 0, 0, x1, y0, 0, 1, 1, 1, 1, 1, 0,
+                             x1, y1, 0, 1, 1, 1, 1, 1, 1, x0, y1, 0, 1, 1, 1, 1, 0, 1};
+  const std::uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
+  glBindVertexArray(streamVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STREAM_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(indices), indices, GL_STREAM_DRAW);
+  const GLsizei stride = 9 * sizeof(float);
+  glEnableVertexAttribArray(kPosition);
+  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(kColor);
+  glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(kUv);
+  glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(7 * sizeof(float)));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+  glBindVertexArray(0);
+}
+
 void GlRenderer::ReleaseOffscreen() {
   if (offscreenFbo_) glDeleteFramebuffers(1, &offscreenFbo_);
   if (offscreenColor_) glDeleteTextures(1, &offscreenColor_);
@@ -733,9 +869,9 @@ void GlRenderer::DrawFrameScaled(int renderW, int renderH, const PixelRect& dst,
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
   }
-  glBlitFramebuffer(0, 0, renderW, renderH, dst.x, dst.y, dst.x + dst.width, dst.y + dst.height, GL_COLOR_BUFFER_BIT,
-                    GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // A textured quad rather than a blit: blits into a multisampled window are not allowed.
+  DrawTextureQuad(offscreenColor_, dst, windowW, windowH);
   glViewport(0, 0, windowW, windowH);
   ++stats_.drawCalls;
   stats_.offscreen = true;

@@ -82,11 +82,15 @@ class GlRenderer {
   void UploadInstances(const std::vector<DrawItem>& items);
   void BindInstanceAttributes(std::uint32_t firstInstance);
   void DrawParticles(const Camera& camera);
+  void SetAtmosphereUniforms(unsigned program, const Camera& camera);
+  void DrawSky(const Camera& camera);
   void DrawUi(const UiDrawList& ui, int fbWidth, int fbHeight);
   bool EnsureOffscreen(int width, int height);
+  void DrawTextureQuad(unsigned texture, const PixelRect& destination, int windowWidth, int windowHeight);
 
   bool ready_ = false;
-  unsigned litProgram_ = 0, depthProgram_ = 0, simpleProgram_ = 0;
+  unsigned litProgram_ = 0, depthProgram_ = 0, simpleProgram_ = 0, skyProgram_ = 0;
+  unsigned skyVao_ = 0;  // no attributes: the sky triangle comes from gl_VertexID
   unsigned instanceVbo_ = 0;
   unsigned streamVao_ = 0, streamVbo_ = 0, streamIbo_ = 0;
   unsigned shadowFbo_ = 0, shadowTexture_ = 0;

@@ -4,11 +4,34 @@
 
 namespace plat {
 
+// Sky, fog, hemisphere light and colour grading. The defaults are neutral (a flat clear colour,
+// no fog, the plain ambient colour, no grading) so a scene without an Atmosphere looks as lit.
+struct AtmosphereSettings {
+  bool sky = false;                          // cameras that clear to a colour draw the gradient
+  Color skyTop{0.43f, 0.76f, 0.96f, 1.0f};
+  Color skyHorizon{0.87f, 0.95f, 1.0f, 1.0f};
+  float skyCurve = 0.5f;                     // exponent of the blend above the horizon
+  bool fog = false;                          // linear by distance from the camera to fogColor
+  Color fogColor{0.87f, 0.95f, 1.0f, 1.0f};
+  float fogStart = 60.0f;
+  float fogEnd = 220.0f;
+  // Hemisphere: ambient light times skyLight on faces looking up, groundLight looking down.
+  Color skyLight{1, 1, 1, 1};
+  Color groundLight{1, 1, 1, 1};
+  float saturation = 1.0f;                   // 1 leaves colours as they are
+  float contrast = 1.0f;                     // about mid grey
+  Color tint{1, 1, 1, 1};                    // multiplies the final colour
+};
+
 struct RenderSettings {
   // Light that reaches every surface from all sides (also where the sun's shadow falls).
   static Color& ambientLight() {
     static Color ambient{0.42f, 0.45f, 0.52f, 1.0f};
     return ambient;
+  }
+  static AtmosphereSettings& atmosphere() {
+    static AtmosphereSettings a;
+    return a;
   }
 };
 

@@ -16,8 +16,12 @@ namespace {
 
 enum class Flavour { Core33, Es30 };
 
-void SetAttributes(Flavour f) {
+void SetAttributes(Flavour f, int samples) {
   SDL_GL_ResetAttributes();
+  if (samples > 1) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+  }
   if (f == Flavour::Core33) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -74,14 +78,19 @@ bool Window::CreateContext(const WindowSettings& s) {
                               {Flavour::Core33, true, "OpenGL 3.3 core with the Mesa version override"},
                               {Flavour::Es30, false, "OpenGL ES 3.0"}};
   std::string failures;
+  // Every flavour first with anti-aliasing, then without it.
+  const int sampleTries[2] = {s.samples > 1 ? s.samples : 0, 0};
+  const int tries = s.samples > 1 ? 2 : 1;
+  for (int t = 0; t < tries; ++t)
   for (const Attempt& a : attempts) {
+    const int samples = sampleTries[t];
     if (a.mesaOverride) {
       // Old Mesa drivers expose 3.3 core only when asked explicitly; set it for this process
       // alone and only after the plain attempt failed.
       setenv("MESA_GL_VERSION_OVERRIDE", "3.3", 0);
       setenv("MESA_GLSL_VERSION_OVERRIDE", "330", 0);
     }
-    SetAttributes(a.flavour);
+    SetAttributes(a.flavour, samples);
     window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
     if (!window_) {
       failures += std::string(a.label) + ": window: " + SDL_GetError() + "; ";

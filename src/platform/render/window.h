@@ -25,6 +25,7 @@ struct WindowSettings {
   bool resizable = true;
   bool vsync = true;
   bool hidden = false;  // for benchmarks and tests that only read pixels back
+  int samples = 4;      // multisample anti-aliasing; retried without when the driver refuses
 };
 
 class Window {
