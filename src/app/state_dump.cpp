@@ -62,6 +62,7 @@ Json BuildStateDump() {
   d["analytics"] = plat::Analytics::Instance().Events();
   d["ads"] = plat::AdsService::Instance().Calls();
   d["haptics"] = plat::Haptics::Instance().Calls();
+  d["audio"] = Section("audio", nullptr);
   d["log"] = LogEntries();
   RoundFloats(d);
   return d;

@@ -8,6 +8,7 @@
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/services/prefs_store.h"
+#include "platform/ui/selectable.h"
 
 PLAT_REGISTER_COMPONENT(M_Audio);
 
@@ -59,11 +60,22 @@ void M_Audio::SetIsActive(bool on) { plat::PrefStore::Instance().SetInt(kAudioKe
 
 void M_Audio::Awake() {
   // Anything but 1 (a damaged or hand-edited value) means off from here on.
-  plat::PrefStore::Instance().SetInt(kAudioKey, StoredAudio() == 1 ? 1 : 0);
+  const int stored = StoredAudio();
+  if (stored != 0 && stored != 1) {
+    plat::Log::Warning(gameObject()->name(), "stored AUDIO " + std::to_string(stored) + " is neither 0 nor 1: sound off");
+  }
+  plat::PrefStore::Instance().SetInt(kAudioKey, stored == 1 ? 1 : 0);
   if (!AudioListener) plat::Log::Warning(gameObject()->name(), "no AudioListener: the world cannot be silenced");
   UIRefresh();
   // Every scene starts with the world silent until the player first drives.
   VolumeOff();
+  // Every control of the interface clicks, whoever built its screen.
+  clickListener_ = plat::Selectable::clicked.Add([this](plat::Selectable&) { ButtonClick(); });
+}
+
+void M_Audio::OnDestroy() {
+  if (clickListener_) plat::Selectable::clicked.Remove(clickListener_);
+  clickListener_ = 0;
 }
 
 void M_Audio::Play(AC aC) {

@@ -9,6 +9,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/core/component.h"
+#include "platform/core/event.h"
 #include "platform/core/fields.h"
 
 namespace plat {
@@ -52,9 +53,11 @@ class M_Audio : public plat::Component {
   void VolumeOff();
 
   void Awake() override;
+  void OnDestroy() override;
   void Fields(plat::FieldVisitor& f) override;
 
  private:
+  plat::ListenerId clickListener_ = 0;
   void UIRefresh();
   void PlayRandomOf(const std::vector<plat::AudioClipPtr>& clips, const char* setName);
   void PlaceListener(float height);

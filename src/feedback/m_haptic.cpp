@@ -9,6 +9,7 @@
 #include "platform/core/scene.h"
 #include "platform/services/haptics.h"
 #include "platform/services/prefs_store.h"
+#include "platform/ui/selectable.h"
 
 PLAT_REGISTER_COMPONENT(M_Haptic);
 
@@ -62,9 +63,26 @@ void M_Haptic::SetIsActive(bool on) { plat::PrefStore::Instance().SetInt(Vibrati
 
 void M_Haptic::Awake() {
   plat::Haptics::Instance().Initialise();
+  // Every control of the interface gives its pop, whoever built its screen.
+  clickListener_ = plat::Selectable::clicked.Add([this](plat::Selectable&) { ButtonClick(); });
   // A player who never touched the switch starts with vibration off, although reads default to on.
   plat::PrefStore& prefs = plat::PrefStore::Instance();
-  if (!prefs.HasKey(VibrationPresets::kHapticKey)) prefs.SetInt(VibrationPresets::kHapticKey, 0);
+  if (!prefs.HasKey(VibrationPresets::kHapticKey)) {
+    prefs.SetInt(VibrationPresets::kHapticKey, 0);
+    return;
+  }
+  // A damaged or hand-edited value already reads as off; store it as off so the switch and its
+  // look agree from here on.
+  const int stored = prefs.GetInt(VibrationPresets::kHapticKey, 1);
+  if (stored != 0 && stored != 1) {
+    plat::Log::Warning(gameObject()->name(), "stored HAPTIC " + std::to_string(stored) + " is neither 0 nor 1: vibration off");
+    prefs.SetInt(VibrationPresets::kHapticKey, 0);
+  }
+}
+
+void M_Haptic::OnDestroy() {
+  if (clickListener_) plat::Selectable::clicked.Remove(clickListener_);
+  clickListener_ = 0;
 }
 
 void M_Haptic::Start() {

@@ -2,6 +2,7 @@
 // The vibration switch and the vibrations other parts of the game ask for by meaning. The
 // manager of the scene object "M_Haptic".
 #include "platform/core/component.h"
+#include "platform/core/event.h"
 #include "platform/core/fields.h"
 
 class M_Haptic : public plat::Component {
@@ -31,8 +32,10 @@ class M_Haptic : public plat::Component {
 
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;
   void Fields(plat::FieldVisitor& f) override;
 
  private:
+  plat::ListenerId clickListener_ = 0;
   void UIRefresh();
 };

@@ -113,17 +113,19 @@ TEST_F(FeedbackFixture, StoredSwitchValuesAtStart) {
     int audioAfter, hapticAfter;
     float masterVolume;
     bool vibrates;
+    size_t logLines;
   } cases[] = {
-      {5, 5, 0, 5, 0.0f, false},  // odd values: sound normalised to off, vibration left as stored
-      {0, 1, 0, 1, 0.0f, true},
-      {1, 0, 1, 0, 1.0f, false},
-      {-1, 1, 0, 1, 0.0f, true},
+      {5, 5, 0, 0, 0.0f, false, 2},  // odd values: both switches stored as off, one line each
+      {0, 1, 0, 1, 0.0f, true, 0},
+      {1, 0, 1, 0, 1.0f, false, 0},
+      {-1, 1, 0, 1, 0.0f, true, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.storedAudio);
     PrefStore::Instance().SetInt("AUDIO", c.storedAudio);
     PrefStore::Instance().SetInt("HAPTIC", c.storedHaptic);
     Haptics::Instance().ClearCalls();
+    plat::Log::ClearEntries();
     plat::Engine local;
     GameObject* audioObject = local.scene().CreateObject("M_Audio");
     audioObject->AddComponent<M_Audio>();
@@ -133,6 +135,9 @@ TEST_F(FeedbackFixture, StoredSwitchValuesAtStart) {
     EXPECT_EQ(plat::AudioListener::volume, c.masterVolume);
     haptic->ImpactFeedbackHeavy();
     EXPECT_EQ(Calls().size(), c.vibrates ? 1u : 0u);
+    size_t switchLines = 0;
+    for (const auto& e : plat::Log::Entries()) switchLines += e.message.find("neither 0 nor 1") != std::string::npos;
+    EXPECT_EQ(switchLines, c.logLines);
   }
 }
 

@@ -211,11 +211,16 @@ nlohmann::json AudioSource::PlayingState() {
   nlohmann::json out = nlohmann::json::array();
   for (AudioSource* s : Registry()) {
     if (!s->isPlaying()) continue;
+    nlohmann::json oneShotClips = nlohmann::json::array();
+    for (const OneShot& o : s->oneShots_) oneShotClips.push_back(o.clip ? o.clip->name() : "");
     out.push_back({{"object", s->name()},
                    {"clip", s->mainPlaying() ? nlohmann::json(s->clip->name()) : nlohmann::json(nullptr)},
+                   {"volume", s->volume},
+                   {"pitch", s->pitch},
                    {"gain", s->gain_},
                    {"loop", s->loop},
-                   {"one_shots", s->oneShotsPlaying()}});
+                   {"one_shots", s->oneShotsPlaying()},
+                   {"one_shot_clips", oneShotClips}});
   }
   return out;
 }

@@ -62,7 +62,7 @@ class AudioSource : public Component {
   // The device went away: forget every voice without touching it.
   static void ReleaseAllVoices();
   // Sources that play now, in the order they first played, for the state dump:
-  // [{"object", "clip", "gain", "loop", "one_shots"}].
+  // [{"object", "clip", "volume", "pitch", "gain", "loop", "one_shots", "one_shot_clips"}].
   static nlohmann::json PlayingState();
 
   void OnEnable() override;

@@ -59,6 +59,8 @@ void Button::CallHandlers(const std::vector<std::string>& names) {
 
 void Button::Press() {
   if (!IsInteractable()) return;
+  RaiseClicked();
+  if (!IsAlive()) return;
   CallHandlers(onClickHandlers);
   if (IsAlive()) onClick.Invoke();
 }

@@ -37,6 +37,7 @@ void Selectable::Fields(FieldVisitor& f) {
   f("normalColor", normalColor);
   f("pressedColor", pressedColor);
   f("disabledColor", disabledColor);
+  f("clickFeedback", clickFeedback);
 }
 
 }  // namespace plat

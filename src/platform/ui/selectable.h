@@ -21,6 +21,13 @@ class Selectable : public Component, public UiPointerHandler {
   Color normalColor = Color::White();
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+  // Whether this control's presses raise `clicked`; off for controls that are not buttons to
+  // the player (a full-screen area that is held to drive).
+  bool clickFeedback = true;
+
+  // Raised for every press a control acts on (a button's click, a toggle's flip), before the
+  // control's own handlers, so the game can give every control the same click sound.
+  static inline Event<Selectable&> clicked;
 
   bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
   bool isPressed() const { return pressed_; }
@@ -36,6 +43,9 @@ class Selectable : public Component, public UiPointerHandler {
 
  protected:
   void UpdateTint();
+  void RaiseClicked() {
+    if (clickFeedback) clicked.Invoke(*this);
+  }
 
  private:
   bool pressed_ = false;

@@ -51,6 +51,8 @@ void Toggle::OnPointerClick(const PointerEventData&) {
   if (!IsInteractable()) return;
   ToggleGroup* g = group_.get();
   if (isOn_ && g && !g->allowSwitchOff && isActiveAndEnabled()) return;  // the group keeps one on
+  RaiseClicked();
+  if (!IsAlive()) return;
   SetIsOn(!isOn_);
 }
 

@@ -1,0 +1,17 @@
+#pragma once
+// A label that shows the dictionary's text for its key, filled as it first
+// becomes active (so a label shown later never shows its key). Put it beside
+// the Text of any fixed label ("play", "sound", ...) so the label follows the device language.
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/fields.h"
+
+class LocalizedText : public plat::Component {
+  PLAT_COMPONENT(LocalizedText)
+ public:
+  std::string Key;
+
+  void Awake() override;
+  void Fields(plat::FieldVisitor& f) override;
+};
