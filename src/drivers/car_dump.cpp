@@ -52,6 +52,9 @@ Json CarSection() {
   if (auto* input = car->GetComponent<UserInput>()) {
     out["throttle"] = input->Acceleration();
     out["handbrake"] = input->HandBrake();
+    // Bound by the level creation through the template's TargetVehicle, to this very car.
+    out["driver_bound"] = input->IsInitialized && input->Vehicle.get() == controller && controller &&
+                          controller->CarControl() == static_cast<ICarControl*>(input);
   }
   return out;
 }

@@ -213,11 +213,24 @@ void UserInput::PullOntoRoute(float dt) {
   if (!currentCar || currentCar->CarToTargetDistance >= kPullDistance || !tracker || !tracker->circuit) return;
   plat::Rigidbody* rb = m_Rigidbody.get();
   const plat::Vec3 position = rb->position();
-  const plat::Vec3 route = tracker->progressPoint().position;
-  const plat::Vec3 target(route.x, position.y, route.z);
+  const plat::Vec3 target = PullTarget(position, tracker->progressPoint());
   rb->MovePosition(plat::math::SmoothDamp(position, target, velA, smoothDampK,
                                           std::numeric_limits<float>::infinity(), dt));
   smoothDampK = std::max(smoothDampK - dt, m_CarController->RampEndHit ? kPullAfterRampEnd : kTightestPull);
+}
+
+plat::Vec3 UserInput::PullTarget(const plat::Vec3& position, const plat::RoutePoint& route) {
+  // The progress point trails the car by about a frame's travel, so pulling towards it would
+  // drag the car back along the road by speed x frame time, and more so the lower the frame
+  // rate. Only the offset across the road is pulled in: the target is the route's line level
+  // with the car.
+  plat::Vec3 along(route.direction.x, 0, route.direction.z);
+  const float length = glm::length(along);
+  plat::Vec3 target(route.position.x, position.y, route.position.z);
+  if (length < 1e-5f) return target;
+  along /= length;
+  const plat::Vec3 offset(position.x - route.position.x, 0, position.z - route.position.z);
+  return target + along * glm::dot(offset, along);
 }
 
 void UserInput::PushWithUpgrade() {

@@ -17,6 +17,7 @@
 #include "vehicle/initialize_player.h"
 
 namespace plat {
+struct RoutePoint;
 class ParticleSystem;
 class Rigidbody;
 class WaypointProgressTracker;
@@ -89,6 +90,9 @@ class UserInput : public InitializePlayer, public ICarControl, public TargetFoll
   // The game counts as being driven: the driving screen in front, no wheel of fortune, no
   // loading overlay.
   static bool DrivingScreenUp();
+  // Where the route pull draws a body at `position`: onto the route's line through `route`,
+  // across the road only, at the body's own height.
+  static plat::Vec3 PullTarget(const plat::Vec3& position, const plat::RoutePoint& route);
 
  private:
   void FindParts();

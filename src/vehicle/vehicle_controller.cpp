@@ -31,6 +31,15 @@ bool ActiveUpTo(const plat::GameObject* object, const plat::GameObject* vehicleR
   return true;
 }
 
+// A part with a physics body of its own (a trailer riding on the truck until its first frame)
+// is another vehicle: its renderers are no part of this one's bounds.
+bool SeparateBodyUpTo(const plat::GameObject* object, const plat::GameObject* vehicleRoot) {
+  for (const plat::GameObject* o = object; o && o != vehicleRoot; o = o->parent()) {
+    if (o->GetComponent<plat::Rigidbody>()) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 ICarControl* VehicleController::CarControl() const {
@@ -124,6 +133,7 @@ void VehicleController::ComputeBounds() {
   plat::Bounds box;
   for (plat::MeshRenderer* r : renderers) {
     if (!r->enabled() || !ActiveUpTo(r->gameObject(), gameObject())) continue;
+    if (SeparateBodyUpTo(r->gameObject(), gameObject())) continue;
     const plat::Bounds b = r->bounds();
     if (!found) {
       box = b;
