@@ -94,14 +94,29 @@ SIX_WHEELERS = {10}
 WITH_TRAILER = {16}
 
 
+# The ten body colours of the art direction; cars past the tenth take a lighter or deeper shade
+# of one, so every car has its own colour.
+PALETTE = ["#e63946", "#ffb703", "#219ebc", "#8ac926", "#ff7f11", "#9b5de5", "#f15bb5", "#f1faee", "#2b2d42",
+           "#06d6a0"]
+
+
+def shade(hex_colour, amount):
+    """Towards white (amount > 0) or black (amount < 0) by |amount|."""
+    rgb = [int(hex_colour[i:i + 2], 16) for i in (1, 3, 5)]
+    target = 255 if amount > 0 else 0
+    return "#%02x%02x%02x" % tuple(round(c + (target - c) * abs(amount)) for c in rgb)
+
+
 def car_colour(car):
-    h = (car * 0.61803398875) % 1.0
-    s, v = 0.75, 0.9
-    i = int(h * 6)
-    f = h * 6 - i
-    p, q, t = v * (1 - s), v * (1 - f * s), v * (1 - (1 - f) * s)
-    r, g, b = [(v, t, p), (q, v, p), (p, v, t), (p, q, v), (t, p, v), (v, p, q)][i % 6]
-    return "#%02x%02x%02x" % (int(r * 255), int(g * 255), int(b * 255))
+    base = PALETTE[(car * 3) % len(PALETTE)]
+    return shade(base, [0.0, -0.28, 0.22][car // len(PALETTE)])
+
+
+def roof_colour(car):
+    """Every third car wears a contrasting roof, so neighbours in the collection differ at a glance."""
+    if car % 3 != 1:
+        return None
+    return "#2b2d42" if car_colour(car) in ("#f1faee",) or car % 2 else "#f1faee"
 
 
 def varied(kind, car):
@@ -128,8 +143,22 @@ def mesh_node(name, shape, position, material, rotation=None, extra=()):
     return node
 
 
-def panel(name, size, position, material, segments=BODY_SEGMENTS):
-    return mesh_node(name, {"shape": "subdivided_box", "size": vec(*size), "segments": segments}, position, material)
+def panel(name, size, position, material, segments=BODY_SEGMENTS, radius=None, taper=None, bevel=2):
+    """A body panel: a dense box with rounded edges (dense, so dents look round)."""
+    if radius is None:
+        radius = min(0.1, 0.3 * min(size))
+    shape = {"shape": "rounded_box", "size": vec(*size), "segments": segments, "radius": r4(radius), "bevel": bevel}
+    if taper:
+        shape["taper"] = vec(*taper)
+    return mesh_node(name, shape, position, material)
+
+
+def detail(name, shape, size, position, material, rotation=None):
+    """A small part that only dresses the body (grille, mirror, exhaust): drawn, never damaged."""
+    mesh = {"shape": shape, "size": vec(*size)}
+    if shape == "rounded_box":
+        mesh.update({"segments": 1, "radius": r4(min(0.04, 0.3 * min(size))), "bevel": 1})
+    return mesh_node(name, mesh, position, material, rotation)
 
 
 def shards(colour):
@@ -141,7 +170,7 @@ def shards(colour):
 
 def glass_pane(name, size, position, rotation=None):
     node = mesh_node(name, {"shape": "subdivided_box", "size": vec(*size), "segments": 3}, position,
-                     {"name": "CarGlass", "color": [0.55, 0.75, 0.9, 0.55], "transparent": True}, rotation)
+                     {"name": "CarGlass", "color": [0.74, 0.9, 1.0, 0.4], "transparent": True}, rotation)
     node["components"].append({"type": "GlassDO", "Health": 30,
                                "BrokenGlassMaterial": {"name": "CarGlassBroken", "color": [0.8, 0.85, 0.9, 0.85],
                                                        "transparent": True},
@@ -151,7 +180,8 @@ def glass_pane(name, size, position, rotation=None):
 
 
 def lamp(name, size, position, colour):
-    node = mesh_node(name, {"shape": "box", "size": vec(*size)}, position, {"name": "Lamp_" + colour, "color": colour})
+    shape = {"shape": "rounded_box", "size": vec(*size), "segments": 1, "radius": 0.03, "bevel": 1}
+    node = mesh_node(name, shape, position, {"name": "Lamp_" + colour, "color": colour, "unlit": True})
     node["components"].append({"type": "meshparticle", "Health": 15, "ShardsParticles": "%s/Shards" % path_of(name)})
     node["children"] = [shards(colour)]
     return node
@@ -175,6 +205,9 @@ def wheel(name, x, z, spec, steer, drive, brake):
                      extra=[{"type": "MeshCollider", "convex": True, "enabled": False}])
     rim = mesh_node("Rim", {"shape": "cylinder", "radius": r4(r * 0.62), "height": r4(w + 0.02), "segments": 12},
                     (0, 0, 0), {"name": "Rim", "color": "#c9ccd1"}, rotation=(0, 0, 90))
+    # Spokes across the rim's faces: they show the wheel turning.
+    rim["children"] = [mesh_node("Spoke%d" % k, {"shape": "box", "size": vec(r * 1.15, w + 0.05, 0.09)}, (0, 0, 0),
+                                 {"name": "Spoke", "color": "#8e9aaf"}, rotation=(0, 60 * k, 0)) for k in range(3)]
     return {"name": name, "layer": "Wheel", "position": vec(x, mount, z), "components": [
         {"type": "WheelCollider", "mass": r4(20 * spec["mass"] / 1200), "radius": r4(r), "wheelDampingRate": 0.25,
          "suspensionDistance": r4(spec["suspension"]), "spring": round(spring), "damper": round(damper),
@@ -221,6 +254,51 @@ def curve(points):
     return [[r4(a), r4(b)] for a, b in points]
 
 
+# --- body shapes ----------------------------------------------------------------------------------
+# Per kind: the bevel of the lower body, how much its top narrows (x, front, back) and how the
+# cabin narrows towards the roof (sloped windscreen and rear window).
+LOOKS = {
+    "saloon": dict(radius=0.16, lower_taper=(0.06, 0.12, 0.06), cabin_taper=(0.2, 0.45, 0.35)),
+    "hatch": dict(radius=0.18, lower_taper=(0.06, 0.14, 0.04), cabin_taper=(0.18, 0.4, 0.1)),
+    "sport": dict(radius=0.2, lower_taper=(0.1, 0.3, 0.1), cabin_taper=(0.26, 0.6, 0.45)),
+    "muscle": dict(radius=0.1, lower_taper=(0.04, 0.06, 0.04), cabin_taper=(0.16, 0.42, 0.5)),
+    "utility": dict(radius=0.14, lower_taper=(0.04, 0.08, 0.02), cabin_taper=(0.1, 0.22, 0.06)),
+    "truck": dict(radius=0.12, lower_taper=(0.02, 0.02, 0.0), cabin_taper=(0.06, 0.14, 0.0)),
+}
+
+
+def body_look(kind, car):
+    """The kind's shape with a per-car twist, so no two cars of a kind share a silhouette."""
+    look = dict(LOOKS[kind])
+    k = ((car * 5) % 7) / 6.0 - 0.5  # -0.5 .. 0.5, fixed per car
+    tx, tf, tb = look["cabin_taper"]
+    look["cabin_taper"] = (tx, min(0.8, tf * (1 + 0.4 * k)), min(0.8, tb * (1 - 0.5 * k)))
+    look["radius"] = look["radius"] * (1 + 0.3 * k)
+    return look
+
+
+def glass_panes(cabin, cabin_y, taper):
+    """Windscreen, rear window and side windows lying on the cabin's sloped faces."""
+    cw, ch, cl, cz = cabin
+    tx, tf, tb = taper
+    panes = []
+    for name, lean, sign in (("Windscreen", tf, 1), ("RearWindow", tb, -1)):
+        run = cl / 2 * lean  # how far the top sits back from the bottom
+        angle = math.degrees(math.atan2(run, ch))
+        height = math.hypot(run, ch)
+        z = cz + sign * (cl / 2 - run / 2 + 0.025)
+        panes.append((name, (cw * (1 - tx / 2) * 0.86, height * 0.72, 0.04), (0, cabin_y, z),
+                      (-sign * angle, 0, 0)))
+    run = cw / 2 * tx
+    angle = math.degrees(math.atan2(run, ch))
+    length = cl * (1 - (tf + tb) / 4) * 0.78
+    for name, sign in (("SideWindowL", -1), ("SideWindowR", 1)):
+        x = sign * (cw / 2 - run / 2 + 0.025)
+        panes.append((name, (0.04, math.hypot(run, ch) * 0.66, length), (x, cabin_y, cz + cl / 8 * (tb - tf)),
+                      (0, 0, sign * angle)))
+    return panes
+
+
 def car_node(car):
     name = "Car_%02d" % car
     kind = CAR_KIND[car]
@@ -238,29 +316,39 @@ def car_node(car):
     # Body panels.
     PATHS.clear()
     body_y = c + H / 2
-    body = [panel("Lower", (W, H, L), (0, body_y, 0), paint),
-            panel("BumperFront", (W * 0.98, 0.22, 0.18), (0, c + 0.12, L / 2 + 0.07), trim, 3),
-            panel("BumperRear", (W * 0.98, 0.22, 0.18), (0, c + 0.12, -L / 2 - 0.07), trim, 3)]
+    look = body_look(kind, car)
+    # The drawn body stays inside the tyres' outer faces, so the wheels show from behind.
+    BW = min(W, spec["track"] + spec["wheel_w"] * 0.35)
+    body = [panel("Lower", (BW, H, L), (0, body_y, 0), paint, 10, look["radius"], look["lower_taper"]),
+            panel("BumperFront", (BW * 1.02, 0.24, 0.22), (0, c + 0.12, L / 2 + 0.06), trim, 3, 0.08),
+            panel("BumperRear", (BW * 1.02, 0.24, 0.22), (0, c + 0.12, -L / 2 - 0.06), trim, 3, 0.08)]
     cw, ch, cl, cz = spec["cabin"]
     cabin_y = c + H + ch / 2
+    band = {"name": "CarWindowBand", "color": "#24303f"}
+    roof = {"name": name + "_Roof", "color": roof_colour(car)} if roof_colour(car) else paint
     if truck:
         # A tall cab in front and a cargo bed behind it.
         cz = L / 2 - cl / 2 - 0.05
-        body.append(panel("Cab", (cw, ch, cl), (0, cabin_y, cz), paint))
+        body.append(panel("Cab", (cw, ch, cl), (0, cabin_y, cz), band, 8, 0.12, look["cabin_taper"]))
+        body.append(panel("Roof", (cw * (1 - look["cabin_taper"][0]) * 0.98, 0.14, cl * 0.9),
+                          (0, c + H + ch + 0.05, cz - 0.05), roof, 4, 0.06))
         bed_len = L - cl - 0.4
-        body.append(panel("BedFloor", (W, 0.1, bed_len), (0, c + H + 0.05, -L / 2 + bed_len / 2), trim, 4))
+        body.append(panel("BedFloor", (BW, 0.1, bed_len), (0, c + H + 0.05, -L / 2 + bed_len / 2), trim, 4))
         for side in (-1, 1):
             body.append(panel("BedSide" + ("L" if side < 0 else "R"), (0.1, 0.5, bed_len),
-                              (side * (W / 2 - 0.05), c + H + 0.3, -L / 2 + bed_len / 2), paint, 4))
-        body.append(panel("BedGate", (W, 0.5, 0.1), (0, c + H + 0.3, -L / 2 + 0.05), paint, 4))
+                              (side * (BW / 2 - 0.05), c + H + 0.3, -L / 2 + bed_len / 2), paint, 4))
+        body.append(panel("BedGate", (BW, 0.5, 0.1), (0, c + H + 0.3, -L / 2 + 0.05), paint, 4))
     else:
-        body.append(panel("Cabin", (cw, ch, cl), (0, cabin_y, cz), paint))
-        body.append(panel("Roof", (cw * 0.96, 0.06, cl * 0.9), (0, c + H + ch + 0.03, cz), paint, 4))
+        tx, tf, tb = look["cabin_taper"]
+        body.append(panel("Cabin", (cw, ch, cl), (0, cabin_y, cz), band, 8, 0.1, look["cabin_taper"]))
+        roof_l = cl * (1 - (tf + tb) / 2)
+        body.append(panel("Roof", (cw * (1 - tx) * 1.02, 0.1, roof_l * 1.02),
+                          (0, c + H + ch + 0.02, cz + cl / 4 * (tb - tf)), roof, 4, 0.05))
     if spec.get("spoiler"):
-        body.append(panel("Spoiler", (W * 0.9, 0.06, 0.35), (0, c + H + 0.28, -L / 2 + 0.2), trim, 4))
+        body.append(panel("Spoiler", (BW * 0.9, 0.06, 0.35), (0, c + H + 0.28, -L / 2 + 0.2), trim, 4))
         for side in (-1, 1):
             body.append(panel("SpoilerPost" + ("L" if side < 0 else "R"), (0.06, 0.25, 0.1),
-                              (side * W * 0.35, c + H + 0.13, -L / 2 + 0.2), trim, 2))
+                              (side * BW * 0.35, c + H + 0.13, -L / 2 + 0.2), trim, 2))
     if spec.get("scoop"):
         body.append(panel("Scoop", (0.6, 0.14, 0.8), (0, c + H + 0.07, L / 2 - 0.9), trim, 4))
     for p in body:
@@ -270,10 +358,7 @@ def car_node(car):
     front_z = cz + cl / 2
     rear_z = cz - cl / 2
     glass = []
-    for pane in [("Windscreen", (cw * 0.9, ch * 0.8, 0.04), (0, cabin_y, front_z + 0.025)),
-                 ("RearWindow", (cw * 0.9, ch * 0.75, 0.04), (0, cabin_y, rear_z - 0.025)),
-                 ("SideWindowL", (0.04, ch * 0.7, cl * 0.8), (-cw / 2 - 0.025, cabin_y, cz)),
-                 ("SideWindowR", (0.04, ch * 0.7, cl * 0.8), (cw / 2 + 0.025, cabin_y, cz))]:
+    for pane in glass_panes(spec["cabin"] if not truck else (cw, ch, cl, cz), cabin_y, look["cabin_taper"]):
         if truck and pane[0] == "RearWindow":
             continue
         PATHS[pane[0]] = "Glass/" + pane[0]
@@ -281,10 +366,10 @@ def car_node(car):
 
     lamps = []
     lamp_y = c + H * 0.7
-    for lname, x, z, colour in [("HeadLampL", -W * 0.36, L / 2 + 0.01, "#fff6d5"),
-                                ("HeadLampR", W * 0.36, L / 2 + 0.01, "#fff6d5"),
-                                ("TailLampL", -W * 0.38, -L / 2 - 0.01, "#e0242c"),
-                                ("TailLampR", W * 0.38, -L / 2 - 0.01, "#e0242c")]:
+    for lname, x, z, colour in [("HeadLampL", -BW * 0.34, L / 2 + 0.01, "#fff6d5"),
+                                ("HeadLampR", BW * 0.34, L / 2 + 0.01, "#fff6d5"),
+                                ("TailLampL", -BW * 0.36, -L / 2 - 0.01, "#ff3b3b"),
+                                ("TailLampR", BW * 0.36, -L / 2 - 0.01, "#ff3b3b")]:
         PATHS[lname] = "Lamps/" + lname
         lamps.append(lamp(lname, (0.32, 0.14, 0.06), (x, lamp_y, z), colour))
 

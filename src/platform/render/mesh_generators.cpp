@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 
 #include "platform/core/log.h"
 
@@ -79,6 +80,90 @@ MeshPtr SubdividedBox(const Vec3& size, int segments) {
   Builder b;
   BoxFaces(b, size, std::clamp(segments, 1, 256));
   return b.Build("SubdividedBox");
+}
+
+namespace {
+
+// Grid lines along one edge of a rounded box: `steps` lines in each rounded band (evenly spaced
+// in angle once projected onto the rounding), `segments` across the flat middle.
+std::vector<float> RoundedAxis(float half, float radius, int segments, int steps) {
+  std::vector<float> lines;
+  const float flat = half - radius;
+  for (int k = 0; k < steps; ++k)  // -half .. -flat
+    lines.push_back(-flat - radius * std::tan(kPi / 4 * float(steps - k) / float(steps)));
+  for (int i = 0; i <= segments; ++i) lines.push_back(-flat + 2 * flat * float(i) / float(segments));
+  for (int k = steps - 1; k >= 0; --k) lines.push_back(-lines[size_t(k)]);
+  if (radius <= 0) lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+  return lines;
+}
+
+// One face of the rounded box before rounding: a grid over the axis lines of u and v at `w`
+// along the face's normal axis.
+void RoundedFace(Builder& b, int normalAxis, float sign, const Vec3& half, const std::vector<float>* axes) {
+  const int ua = (normalAxis + 1) % 3, va = (normalAxis + 2) % 3;
+  const std::vector<float>& us = axes[ua];
+  const std::vector<float>& vs = axes[va];
+  Vec3 n(0);
+  n[normalAxis] = sign;
+  const auto base = static_cast<std::uint32_t>(b.positions.size());
+  for (size_t j = 0; j < vs.size(); ++j)
+    for (size_t i = 0; i < us.size(); ++i) {
+      Vec3 p(0);
+      p[normalAxis] = sign * half[normalAxis];
+      p[ua] = us[i];
+      p[va] = vs[j];
+      b.Add(p, n, {(us[i] / half[ua] + 1) * 0.5f, (vs[j] / half[va] + 1) * 0.5f});
+    }
+  const auto row = static_cast<std::uint32_t>(us.size());
+  for (std::uint32_t j = 0; j + 1 < vs.size(); ++j)
+    for (std::uint32_t i = 0; i + 1 < row; ++i) {
+      const std::uint32_t a = base + j * row + i, c = a + row + 1;
+      b.Triangle(a, a + 1, c, n);
+      b.Triangle(a, c, a + row, n);
+    }
+}
+
+}  // namespace
+
+MeshPtr RoundedBox(const Vec3& size, int segments, float radius, int bevelSteps, const Vec3& taper) {
+  segments = std::clamp(segments, 1, 128);
+  bevelSteps = std::clamp(bevelSteps, 0, 16);
+  const Vec3 half = size * 0.5f;
+  radius = std::clamp(radius, 0.0f, 0.49f * std::min({size.x, size.y, size.z}));
+  if (radius <= 0) bevelSteps = 0;
+  const std::vector<float> axes[3] = {RoundedAxis(half.x, radius, segments, bevelSteps),
+                                      RoundedAxis(half.y, radius, segments, bevelSteps),
+                                      RoundedAxis(half.z, radius, segments, bevelSteps)};
+  Builder b;
+  for (int axis = 0; axis < 3; ++axis)
+    for (float sign : {1.0f, -1.0f}) RoundedFace(b, axis, sign, half, axes);
+  // Round: every point moves onto the inner box grown by the radius; then narrow the top.
+  const Vec3 inner = half - Vec3(radius);
+  for (Vec3& p : b.positions) {
+    const Vec3 q = glm::clamp(p, -inner, inner);
+    const Vec3 d = p - q;
+    const float len = glm::length(d);
+    if (radius > 0 && len > 1e-6f) p = q + d * (radius / len);
+    // 0 up to the top of the lower bevel (the widest ring, so the bounds keep the size), 1 at the top.
+    const float t = std::clamp((p.y + half.y - radius) / std::max(size.y - radius, 1e-6f), 0.0f, 1.0f);
+    p.x *= 1.0f - taper.x * t;
+    p.z *= 1.0f - (p.z > 0 ? taper.y : taper.z) * t;
+  }
+  // Smooth normals over coincident points: the flat faces stay flat, the bevels turn softly.
+  std::map<std::tuple<int, int, int>, Vec3> sums;
+  auto key = [](const Vec3& p) {
+    return std::make_tuple(int(std::lround(p.x * 1e4f)), int(std::lround(p.y * 1e4f)), int(std::lround(p.z * 1e4f)));
+  };
+  for (size_t i = 0; i + 2 < b.indices.size(); i += 3) {
+    const Vec3& a = b.positions[b.indices[i]];
+    const Vec3 face = glm::cross(b.positions[b.indices[i + 1]] - a, b.positions[b.indices[i + 2]] - a);
+    for (int k = 0; k < 3; ++k) sums[key(b.positions[b.indices[i + k]])] += face;
+  }
+  for (size_t i = 0; i < b.positions.size(); ++i) {
+    const Vec3 n = sums[key(b.positions[i])];
+    if (glm::length(n) > 1e-12f) b.normals[i] = glm::normalize(n);
+  }
+  return b.Build("RoundedBox");
 }
 
 MeshPtr Cylinder(float radius, float height, int segments) {
@@ -196,6 +281,9 @@ MeshPtr Generate(const nlohmann::json& j) {
   if (kind == "box") return Box(ReadVec3(j, "size", Vec3(1)));
   if (kind == "subdivided_box")
     return SubdividedBox(ReadVec3(j, "size", Vec3(1)), ReadInt(j, "segments", 4));
+  if (kind == "rounded_box")
+    return RoundedBox(ReadVec3(j, "size", Vec3(1)), ReadInt(j, "segments", 8), ReadFloat(j, "radius", 0.1f),
+                      ReadInt(j, "bevel", 2), ReadVec3(j, "taper", Vec3(0)));
   if (kind == "cylinder")
     return Cylinder(ReadFloat(j, "radius", 0.5f), ReadFloat(j, "height", 2.0f), ReadInt(j, "segments", 24));
   if (kind == "sphere")

@@ -11,6 +11,11 @@ namespace plat::meshgen {
 MeshPtr Box(const Vec3& size = Vec3(1));
 // A box whose every face is a grid of segments x segments quads (for deformable bodies).
 MeshPtr SubdividedBox(const Vec3& size, int segments);
+// A dense box with rounded edges (`bevel` grid lines in each rounded band, `segments` across
+// each flat face) whose top narrows: taper (x, front, back) is the share taken off the top's
+// half width and its front (+z) and back (-z) half lengths, growing linearly from the widest ring above the lower bevel to the top.
+// Normals are smooth over the bevels. Car bodies use it: dense enough to dent.
+MeshPtr RoundedBox(const Vec3& size, int segments, float radius, int bevel, const Vec3& taper = Vec3(0));
 // Axis along y.
 MeshPtr Cylinder(float radius = 0.5f, float height = 2.0f, int segments = 24);
 MeshPtr Sphere(float radius = 0.5f, int segments = 24, int rings = 16);

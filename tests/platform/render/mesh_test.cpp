@@ -44,6 +44,12 @@ TEST(MeshGenerators, CountsBoundsAndOutwardFaces) {
       {"cylinder 12", [] { return meshgen::Cylinder(0.5f, 2, 12); }, 2 * 13 + 2 * 14, 4 * 12, {1, 2, 1}},
       {"sphere 8x6", [] { return meshgen::Sphere(1, 8, 6); }, 9 * 7, 8 * (2 * 6 - 2), {2, 2, 2}},
       {"ramp", [] { return meshgen::Ramp({2, 1, 3}); }, 18, 8, {2, 1, 3}, {0, -0.25f, 0.75f}},
+      // 4 flat segments plus 2 bevel lines at each end: 9 lines per axis.
+      {"rounded box", [] { return meshgen::RoundedBox({2, 1, 4}, 4, 0.2f, 2); }, 6 * 81, 6 * 128, {2, 1, 4}},
+      {"rounded tapered box", [] { return meshgen::RoundedBox({2, 1, 4}, 4, 0.2f, 2, {0.2f, 0.4f, 0.1f}); },
+       6 * 81, 6 * 128, {2, 1, 4}},
+      {"rounded box without radius", [] { return meshgen::RoundedBox({1, 1, 1}, 3, 0.0f, 2); }, 6 * 16, 6 * 18,
+       {1, 1, 1}},
   };
   for (const ShapeCase& c : cases) {
     MeshPtr m = c.make();
@@ -57,6 +63,28 @@ TEST(MeshGenerators, CountsBoundsAndOutwardFaces) {
     EXPECT_EQ(m->uv().size(), m->vertices().size()) << c.name;
     ExpectOutward(*m, c.name, c.inside);
   }
+}
+
+TEST(MeshGenerators, RoundedBoxBevelsItsEdgesAndNarrowsItsTop) {
+  // Without taper every point lies on the inner box grown by the radius.
+  const Vec3 inner(0.8f, 0.3f, 1.8f);
+  MeshPtr round = meshgen::RoundedBox({2, 1, 4}, 4, 0.2f, 3);
+  for (const Vec3& p : round->vertices())
+    ASSERT_NEAR(glm::length(glm::max(glm::abs(p) - inner, Vec3(0))), 0.2f, 1e-4f) << p.x << " " << p.y << " " << p.z;
+  MeshPtr m = meshgen::RoundedBox({2, 1, 4}, 4, 0.2f, 2, {0.25f, 0.5f, 0.0f});
+  float topHalfX = 0, topFrontZ = 0, topBackZ = 0;
+  for (const Vec3& p : m->vertices()) {
+    if (p.y > 0.5f - 1e-4f) {
+      topHalfX = std::max(topHalfX, std::abs(p.x));
+      topFrontZ = std::max(topFrontZ, p.z);
+      topBackZ = std::min(topBackZ, p.z);
+    }
+  }
+  // The flat top spans the inner box, narrowed by the taper.
+  EXPECT_NEAR(topHalfX, 0.8f * 0.75f, 1e-3f);
+  EXPECT_NEAR(topFrontZ, 1.8f * 0.5f, 1e-3f);
+  EXPECT_NEAR(topBackZ, -1.8f, 1e-3f);
+  for (const Vec3& n : m->normals()) EXPECT_NEAR(glm::length(n), 1.0f, 1e-4f);
 }
 
 TEST(MeshGenerators, PlaneFacesUp) {
