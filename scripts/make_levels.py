@@ -56,6 +56,9 @@ MATERIALS = {
     "Marker": {"name": "Marker", "color": "#ffd21e"},
     "Decoration": {"name": "Decoration", "color": "#3c8a3c"},
     "Grass": {"name": "Grass", "color": "#79c95b"},
+    "DistanceRow": {"name": "DistanceRow", "color": "#ffb703"},
+    "BestMarker": {"name": "BestMarker", "color": "#f4f4f4"},
+    "LampOff": {"name": "LampOff", "color": "#5a4a1a"},
 }
 
 
@@ -302,6 +305,52 @@ def piece_end_road_slot(name):
     return road_root(name, [], children=[connector(0, 0, 0)]), (0.0, 0.0, 0.0)
 
 
+# Where the finish box's centre stands above the road: the best-distance marker is placed at
+# the box's height, so its parts hang this much lower.
+FINISH_BOX_HEIGHT = 2.0
+END_ROAD_ROW_SPACING = 7.0
+BEST_MARKER_LAMPS = 6
+
+
+def end_road_distance_rows():
+    """The painted rows across the end road: one label (with its stripe) that the game copies
+    for 20, 30, ... every END_ROAD_ROW_SPACING units. The container is turned round so the copies
+    advance along the road; each label lies flat, its top toward the far end, so it reads
+    unmirrored from the camera behind the car."""
+    row = {"name": "Number", "rotation": [90, 180, 0],
+           "components": [{"type": "TextMesh", "text": "10", "characterSize": 1.6, "color": "#ffffff"}],
+           "children": [visual("Stripe", (END_ROAD_WIDTH - 1.0, 0.25, 0.02), (0, -1.2, 0.01), "DistanceRow")]}
+    # "10" stands ten units past the finish box (two units before the end road begins).
+    return {"name": "EndRoad_TextCont", "position": vec(0, 0.03, 8.0), "rotation": [0, 180, 0],
+            "components": [{"type": "EndRoad_TextCont_CreateNumbers"}], "children": [row]}
+
+
+def end_road_best_marker():
+    """The best-distance marker: a post with a lamp row and the best distance, a line across the
+    road and the "best" sign that turns to the camera. The game puts the marker beside the road
+    at the best distance, turned like the finish box (which faces back down the road), so its
+    local -z is the driving direction and its local -x points across the road."""
+    drop = -FINISH_BOX_HEIGHT
+    lamps = {"name": "LampCont", "position": vec(0, drop + 2.6, 0), "children": [
+        visual("Lamp_%d" % i, (0.35, 0.35, 0.35), (-0.45 * (i + 1), 0, 0), "LampOff")
+        for i in range(BEST_MARKER_LAMPS)]}
+    text = {"name": "BestDistanceText", "position": vec(-1.6, drop + 3.4, 0), "rotation": [0, 180, 0],
+            "components": [{"type": "TextMesh", "text": "0 Mt.", "characterSize": 0.9, "color": "#ffffff"}]}
+    sign = {"name": "BarrierBest", "position": vec(0, drop + 4.6, 0), "components": [{"type": "BarrierBest"}],
+            "children": [{"name": "Sign", "children": [
+                visual("Board", (1.8, 0.7, 0.08), (0, 0, 0), "DistanceRow"),
+                {"name": "BestText", "position": vec(0, 0, 0.06), "rotation": [0, 180, 0],
+                 "components": [{"type": "TextMesh", "text": "BEST", "characterSize": 0.5, "color": "#2b2d42"}]},
+            ]}]}
+    return {"name": "EndRoadBestDistance", "position": vec(4, FINISH_BOX_HEIGHT, 20),
+            "components": [{"type": "EndRoadBestDistance", "LampCont": "EndRoadBestDistance/LampCont",
+                            "BestDistanceText": "EndRoadBestDistance/BestDistanceText"}],
+            "children": [
+                visual("Post", (0.25, 4.2, 0.25), (0, drop + 2.1, 0), "BestMarker"),
+                visual("Line", (END_ROAD_WIDTH, 0.02, 0.35), (-4, drop + 0.03, 0), "BestMarker"),
+                lamps, text, sign]}
+
+
 def piece_end_road(name):
     length = END_ROAD_LENGTH
     collider, surface = straight_slab(0.0, length, "Road", width=END_ROAD_WIDTH)
@@ -309,22 +358,7 @@ def piece_end_road(name):
     plank, (top_z, top_y) = kicker("Ramp", ramp_start, ramp_length, ramp_angle, END_ROAD_WIDTH - 2.0)
     hit_box = trigger_volume("RampEndHitBox", "RampEndHitBox", (0, top_y - 0.5, top_z + 0.5),
                              (END_ROAD_WIDTH, 4, 1))
-    lamps = {"name": "LampCont", "children": [
-        visual("Lamp_%d" % i, (0.4, 0.4, 0.4), (0, 0.3 + 0.5 * i, 0), "Marker") for i in range(5)]}
-    best = {"name": "EndRoadBestDistance", "position": vec(4, 0, 20), "children": [
-        lamps,
-        {"name": "BestDistanceText", "position": [0, 3, 0],
-         "components": [{"type": "TextMesh", "text": "0 Mt.", "characterSize": 0.5}]},
-        {"name": "BarrierBest", "children": [visual("Sign", (2, 1, 0.1), (0, 2, 0), "Marker")]},
-    ]}
-    numbers = {"name": "EndRoad_TextCont", "position": vec(-END_ROAD_WIDTH / 2 - 1, 0.1, 30),
-               "rotation": [0, 180, 0],
-               "children": [{"name": "Number", "rotation": [90, 0, 0],
-                             "components": [{"type": "TextMesh", "text": "10", "characterSize": 0.6}]}]}
-    metres = {"name": "GeneralLevelEndTextCont", "position": vec(END_ROAD_WIDTH / 2 + 1, 0.1, 0),
-              "rotation": [0, 180, 0],
-              "children": [{"name": "Metre", "rotation": [90, 0, 0],
-                            "components": [{"type": "TextMesh", "text": "5", "characterSize": 0.4}]}]}
+    best, numbers = end_road_best_marker(), end_road_distance_rows()
     children = [
         surface, plank,
         {"name": "EndrRoadRampBegin", "position": vec(0, 0, ramp_start), "components": [{"type": "EndrRoadRampBegin"}]},
@@ -335,7 +369,7 @@ def piece_end_road(name):
         # Once off the ramp the chase camera hangs closer behind the tumbling car.
         trigger_volume("VelocityCameraTarget", "VelocityCameraTarget", (0, 0, top_z + 2), (END_ROAD_WIDTH, 6, 1),
                        [{"type": "VelocityCameraTarget", "TargetDistance": 8, "TargetHeight": 4, "AniTime": 0.25}]),
-        best, numbers, metres,
+        best, numbers,
         connector(0, length, 0),
     ]
     node = road_root(name, collider, children=children)

@@ -58,6 +58,7 @@ Json BuildStateDump() {
   d["level"] = Section("level", nullptr);
   d["car"] = Section("car", nullptr);
   d["camera"] = Section("camera", nullptr);
+  d["ending"] = Section("ending", nullptr);
   d["texts"] = Section("texts", Json::object());
   d["analytics"] = plat::Analytics::Instance().Events();
   d["ads"] = plat::AdsService::Instance().Calls();

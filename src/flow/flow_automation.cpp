@@ -52,8 +52,6 @@ const bool kRegistered = [] {
     }
     M_Game::CurrentHitRoad = l->Roads[index];
   });
-  // The wheel of fortune does not exist yet, so none is ever open.
-  Automation::SetCondition("wheel_closed", [](std::string_view) { return true; });
 
   Automation::SetDumpSection("screens", [] {
     nlohmann::json shown = nlohmann::json::array();

@@ -32,8 +32,9 @@ void M_Analytics::LevelBegin() {
   plat::AdsService::Instance().GameStarted(LevelLabel(n, s));
 }
 
-void M_Analytics::LevelComplete() {
-  int n = record::LevelNumber();
+void M_Analytics::LevelComplete() { LevelComplete(record::LevelNumber()); }
+
+void M_Analytics::LevelComplete(int n) {
   std::string s = CurrentLevelName();
   plat::Analytics::Instance().AddProgressionEvent(plat::ProgressionStatus::Complete, ProgressionName(n), s);
   plat::AdsService::Instance().GameFinished(true, 0, LevelLabel(n, s));

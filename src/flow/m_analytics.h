@@ -12,6 +12,8 @@ class M_Analytics : public plat::Component, public ManagerSlot<M_Analytics> {
  public:
   void LevelBegin();
   void LevelComplete();
+  // The completion of the level that was number `levelNumber` (the counters may have moved on).
+  void LevelComplete(int levelNumber);
   void LevelFail();
 
  private:

@@ -1,10 +1,8 @@
 #include "flow/m_game.h"
 
-#include "drivers/user_input.h"
 #include "feedback/m_audio.h"
 #include "flow/continue_road_choice.h"
 #include "flow/handler_binding.h"
-#include "flow/m_analytics.h"
 #include "flow/m_level.h"
 #include "flow/m_menu.h"
 #include "flow/pieces/level.h"
@@ -124,46 +122,10 @@ void M_Game::GameComplete() {
   if (!level || level->IsLevelComplete || level->IsLevelFail) return;
   level->IsLevelComplete = true;
   StartCoroutine(GameCompleteIE_CarUpgrade());
-}
-
-void M_Game::ChooseFailScreenContent() {
-  Level* level = CurrentLevel();
-  int obstacles = 0;
-  if (level) {
-    for (const auto& r : level->Roads) {
-      if (r && r->isObstacleRoad) ++obstacles;
-    }
+  // The upgrade panel offers its video upgrade again after every win.
+  if (plat::HandlerRegistry::Has("M_Upgrade2.LevelCompleteRvRefresh")) {
+    plat::HandlerRegistry::Call("M_Upgrade2.LevelCompleteRvRefresh", {});
   }
-  // A player who has not yet passed the first obstacle just starts again.
-  M_Level* m = M_Level::I();
-  plat::GameObject* car = m ? m->CurrentCar.get() : nullptr;
-  UserInput* input = car ? car->GetComponent<UserInput>() : nullptr;
-  bool passedFirstObstacle = input && input->IsFirstObstaclePassed;
-  bool offer = obstacles > 1 && passedFirstObstacle && plat::AdsService::Instance().IsRewardedAvailable();
-  if (plat::GameObject* on = Scene_03_RepairOn.get()) on->SetActive(offer);
-  if (plat::GameObject* off = Scene_03_RepairOff.get()) off->SetActive(!offer);
-}
-
-plat::Coroutine M_Game::GameFailIE() {
-  ChooseFailScreenContent();
-  co_await plat::WaitForSeconds(0.5f);
-  if (M_Menu* menu = M_Menu::I()) menu->ChooseScene(3, 4, 6, -1, -1);
-  if (M_Analytics* analytics = M_Analytics::I()) analytics->LevelFail();
-}
-
-plat::Coroutine M_Game::GameCompleteIE_CarUpgrade() {
-  if (M_Analytics* analytics = M_Analytics::I()) analytics->LevelComplete();
-  if (M_Level* level = M_Level::I()) level->LevelNumberChange();
-  if (M_Menu* menu = M_Menu::I()) menu->ChooseScene(9, 13, -1, -1, -1);
-  if (plat::Text* text = LevelEndingDistanceText.get()) text->SetText("");
-  co_await plat::WaitForSeconds(1.5f);
-  if (M_Menu* menu = M_Menu::I()) menu->ChooseScene(7, 8, -1, -1, -1);
-}
-
-void M_Game::BonusLevelEnding() {
-  if (M_Analytics* analytics = M_Analytics::I()) analytics->LevelComplete();
-  if (M_Level* level = M_Level::I()) level->LevelNumberChange();
-  if (M_Menu* menu = M_Menu::I()) menu->ChooseScene(7, 13, 15, -1, -1);
 }
 
 void M_Game::HandPointerDown() {

@@ -52,6 +52,12 @@ class M_Game : public plat::Component, public ManagerSlot<M_Game> {
  private:
   plat::Coroutine GameFailIE();
   plat::Coroutine GameCompleteIE_CarUpgrade();
+  // The car rolls on along the end road until it is slow; the distance label counts meanwhile.
+  plat::Coroutine RollOut(plat::Ref<plat::GameObject> car);
+  // The level counts as won: the counters, then the analytics line for the level just won.
+  void RecordLevelComplete();
+  // The grade of a bonus run on both grade labels of the bonus result screen.
+  void ShowBonusGrade();
   static Level* CurrentLevel();
   // The fail screen offers the continue video only in a level with more than one obstacle
   // piece, once the car has passed the first obstacle, and while a video is ready.

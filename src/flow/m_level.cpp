@@ -6,6 +6,7 @@
 
 #include "cameras/m_camera.h"
 #include "drivers/car_template_check.h"
+#include "ending/m_flags.h"
 #include "flow/handler_binding.h"
 #include "flow/level_labels.h"
 #include "flow/level_type_choice.h"
@@ -193,6 +194,7 @@ void M_Level::DestroyAllLevelItem() {
   if (Level* level = CurrentLevel.get()) level->gameObject()->scene()->Destroy(level->gameObject());
   CurrentLevel.reset();
   CurrentCar.reset();
+  if (M_Flags* flags = M_Flags::I()) flags->Close();
 }
 
 void M_Level::ShowLoadProgress(float progress) {

@@ -286,6 +286,20 @@ void Resources::ClearCache() {
   R().cache.clear();
 }
 
+int Resources::UnloadUnused() {
+  std::lock_guard lock(R().mutex);
+  int dropped = 0;
+  for (auto it = R().cache.begin(); it != R().cache.end();) {
+    if (it->second.use_count() == 1) {
+      it = R().cache.erase(it);
+      ++dropped;
+    } else {
+      ++it;
+    }
+  }
+  return dropped;
+}
+
 bool Resources::Expand(Json& node, const std::string& where, int depth) {
   if (depth > kMaxNesting) {
     Log::Error("Template \"" + where + "\" nests templates too deeply (a cycle?)");

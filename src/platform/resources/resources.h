@@ -50,6 +50,9 @@ class Resources {
   // Advances background loads; call once per frame (the resource system does).
   static void Update();
   static void ClearCache();
+  // Drops the cached templates nothing else holds any more (the next Load reads them again);
+  // returns how many were dropped.
+  static int UnloadUnused();
 
   // Work done for every component of a template as it loads, off the main thread (meshes are
   // generated from their parameters here). Must be thread-safe.

@@ -1,0 +1,62 @@
+// What scripts and state dumps see of the level endings: whether the wheel of fortune is closed,
+// and the "ending" section with the roll-out distance, the best distance, the flags, the
+// best-distance marker and the wheel.
+#include "ending/end_road_best_distance.h"
+#include "ending/m_flags.h"
+#include "ending/m_wheel_of_fortune.h"
+#include "flow/m_level.h"
+#include "flow/pieces/level_complete_box.h"
+#include "flow/player_record.h"
+#include "platform/core/game_object.h"
+#include "platform/render/text_mesh.h"
+#include "platform/services/automation.h"
+
+namespace {
+nlohmann::json Position(const plat::GameObject& o) {
+  const plat::Vec3 p = o.transform().position();
+  return {p.x, p.y, p.z};
+}
+
+nlohmann::json FlagsSection() {
+  M_Flags* flags = M_Flags::I();
+  plat::GameObject* frame = flags ? flags->Flags.get() : nullptr;
+  if (!frame) return nullptr;
+  plat::GameObject* a = flags->FlagA.get();
+  return {{"shown", frame->activeInHierarchy()},
+          {"position", Position(*frame)},
+          {"unfolded", a && a->activeInHierarchy() && glm::length(a->transform().localScale()) > 1.7f}};
+}
+
+nlohmann::json MarkerSection() {
+  M_Level* m = M_Level::I();
+  auto* marker = m ? static_cast<EndRoadBestDistance*>(m->EndRoadBestDistance()) : nullptr;
+  if (!marker) return nullptr;
+  nlohmann::json lit = nlohmann::json::array();
+  for (bool on : marker->LitLamps()) lit.push_back(on);
+  plat::TextMesh* text = marker->BestDistanceText.get();
+  return {{"position", Position(*marker->gameObject())},
+          {"text", text ? text->text() : ""},
+          {"lamps_lit", lit},
+          {"blinking", marker->IsBlinking()}};
+}
+
+const bool kRegistered = [] {
+  using plat::Automation;
+  Automation::SetCondition("wheel_closed", [](std::string_view) {
+    M_WheelOfFortune* wheel = M_WheelOfFortune::I();
+    return !wheel || !wheel->IsActive;
+  });
+  Automation::SetDumpSection("ending", []() -> nlohmann::json {
+    M_Level* m = M_Level::I();
+    LevelCompleteBox* box = m ? m->CurrentLevelCompleteBox() : nullptr;
+    nlohmann::json ending = {{"distance", m ? m->LevelEndDistance() : 0},
+                             {"finish_position", box ? Position(*box->gameObject()) : nlohmann::json(nullptr)},
+                             {"best_distance", record::LevelEndBestDistance()},
+                             {"flags", FlagsSection()},
+                             {"best_marker", MarkerSection()},
+                             {"wheel", nullptr}};
+    return ending;
+  });
+  return true;
+}();
+}  // namespace
