@@ -59,6 +59,7 @@ Json BuildStateDump() {
   d["car"] = Section("car", nullptr);
   d["camera"] = Section("camera", nullptr);
   d["ending"] = Section("ending", nullptr);
+  d["economy"] = Section("economy", nullptr);
   d["texts"] = Section("texts", Json::object());
   d["analytics"] = plat::Analytics::Instance().Events();
   d["ads"] = plat::AdsService::Instance().Calls();

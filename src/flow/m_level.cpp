@@ -7,6 +7,7 @@
 #include "cameras/m_camera.h"
 #include "drivers/car_template_check.h"
 #include "ending/m_flags.h"
+#include "economy/m_coin.h"
 #include "flow/handler_binding.h"
 #include "flow/level_labels.h"
 #include "flow/level_type_choice.h"
@@ -214,6 +215,7 @@ plat::Coroutine M_Level::CreateLevelIE() {
   // on its own first frame) builds the lists itself rather than counting on a wait below.
   if (!levelListsBuilt_) LevelArrayRefresh();
   DestroyAllLevelItem();
+  if (M_Coin* coin = M_Coin::I()) coin->NewRun();
   if (CurrentlevelType() == -1) CurrentlevelTypeChange();
 
   const bool newLevel = LastLevelNumber != LevelNumber();

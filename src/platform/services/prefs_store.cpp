@@ -295,6 +295,30 @@ void PrefStore::DeleteAll() {
   Execute(deleteAll_, "delete all");
 }
 
+void PrefStore::Atomically(const std::function<void()>& writes) {
+  std::lock_guard lock(mutex_);
+  EnsureOpen();
+  if (!db_ || !sqlite3_get_autocommit(db_)) {
+    writes();
+    return;
+  }
+  char* error = nullptr;
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, &error) != SQLITE_OK) {
+    Log::Error("Preference store could not start a transaction: " + std::string(error ? error : "?"));
+    sqlite3_free(error);
+    writes();
+    return;
+  }
+  writes();
+  // A write inside may have found the file damaged and reopened the store: nothing to commit then.
+  if (!db_ || sqlite3_get_autocommit(db_)) return;
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, &error) != SQLITE_OK) {
+    Log::Error("Preference store could not commit: " + std::string(error ? error : "?"));
+    sqlite3_free(error);
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+}
+
 nlohmann::json PrefStore::Entries() {
   std::lock_guard lock(mutex_);
   EnsureOpen();

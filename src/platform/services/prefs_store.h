@@ -13,6 +13,7 @@
 // Values are 32-bit signed integers or strings. Keys and values are always bound as statement
 // parameters.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -53,6 +54,11 @@ class PrefStore {
   bool HasKey(std::string_view key);
   void DeleteKey(std::string_view key);
   void DeleteAll();
+
+  // Runs the writes made by `writes` as one transaction: a crash or SIGKILL at any moment leaves
+  // either all of them stored or none. Used where two keys must move together (coins spent and
+  // the level they bought). Nested calls join the outer transaction.
+  void Atomically(const std::function<void()>& writes);
 
   // Every key with its stored value (numbers for ints, strings for strings), for the state dump.
   nlohmann::json Entries();

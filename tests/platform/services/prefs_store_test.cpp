@@ -97,6 +97,52 @@ TEST_F(PrefStoreTest, DeleteAllSurvivesImmediateSelfKill) {
   EXPECT_EQ(store.GetInt("Debug_AB", 0), 4);
 }
 
+// Killed between the two writes of one transaction, the store keeps neither; killed after it,
+// both. That is what lets a purchase take the coins and raise the level together.
+TEST_F(PrefStoreTest, AtomicWritesSurviveSigkillAllOrNothing) {
+  for (bool killInside : {true, false}) {
+    {
+      PrefStore store;
+      store.Open(path);
+      store.SetInt("TotalCoin", 500);
+      store.SetInt("UpgradeSpeed_LevelNumber", 0);
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      PrefStore store;
+      store.Open(path);
+      store.Atomically([&] {
+        store.SetInt("TotalCoin", 400);
+        if (killInside) raise(SIGKILL);
+        store.SetInt("UpgradeSpeed_LevelNumber", 1);
+      });
+      raise(SIGKILL);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    PrefStore store;
+    ASSERT_TRUE(store.Open(path));
+    EXPECT_EQ(store.GetInt("TotalCoin", -1), killInside ? 500 : 400);
+    EXPECT_EQ(store.GetInt("UpgradeSpeed_LevelNumber", -1), killInside ? 0 : 1);
+  }
+}
+
+TEST_F(PrefStoreTest, NestedAtomicWritesJoinTheOuterOne) {
+  PrefStore store;
+  store.Open(path);
+  store.Atomically([&] {
+    store.SetInt("a", 1);
+    store.Atomically([&] { store.SetInt("b", 2); });
+  });
+  EXPECT_EQ(store.GetInt("a"), 1);
+  EXPECT_EQ(store.GetInt("b"), 2);
+  EXPECT_TRUE(Log::Entries().empty() || !LogHasError("transaction"));
+}
+
 TEST_F(PrefStoreTest, NonDatabaseFileIsMovedAsideAndAFreshStoreStarts) {
   std::filesystem::create_directories(dir.path() / "data");
   const std::string garbage(8192, 'x');

@@ -1,0 +1,3 @@
+#include "economy/coin.h"
+
+PLAT_REGISTER_COMPONENT(Coin);

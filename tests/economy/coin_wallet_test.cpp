@@ -1,0 +1,103 @@
+// The coin manager on a small scene: pick-ups and the multiplier, barrier payouts, spectators and
+// the bursts, with what the labels show while coins count up.
+#include "economy_fixture.h"
+
+TEST_F(EconomyTest, AFreshRecordShowsZeroAndStoresTheKey) {
+  M_Coin* coin = MakeCoin();
+  EXPECT_EQ(totalA->text(), "0");
+  EXPECT_EQ(totalB->text(), "0");
+  EXPECT_TRUE(plat::PrefStore::Instance().HasKey("TotalCoin"));
+  EXPECT_EQ(coin->BestBarrierNumber(), -1);
+}
+
+TEST_F(EconomyTest, ADamagedTotalIsRepairedInTheStoreAtStart) {
+  plat::PrefStore::Instance().SetInt("TotalCoin", -400);
+  MakeCoin();
+  EXPECT_EQ(Stored("TotalCoin", -1), 0);
+  EXPECT_EQ(totalA->text(), "0");
+}
+
+TEST_F(EconomyTest, RoadCoinsRaiseTheMultiplierAndTheFarthestBarrierPays) {
+  M_Coin* coin = MakeCoin();
+  std::vector<std::string> shown;
+  for (int i = 0; i < 3; ++i) {
+    coin->HitCoin(*Object("Coin_" + std::to_string(i)));
+    coin->HitCoin(*coin->HitCoinAnimationTarget->children().back());  // a second touch: ignored
+    Seconds(0.55f);
+    shown.push_back(collect->text());
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"2", "3", "4"}));
+  EXPECT_EQ(coin->HitCoinAnimationTarget->children().size(), 1u) << "one coin stays as the pile";
+
+  coin->HitComboBarrier(5);
+  EXPECT_EQ(collect->text(), "20");
+  coin->CollectCoinScatter();
+  EXPECT_EQ(Stored("TotalCoin"), 20) << "stored the moment it is paid";
+  EXPECT_EQ(totalA->text(), "0") << "the labels count up after the pop";
+  Seconds(0.5f + 1.05f);
+  EXPECT_EQ(totalA->text(), "20");
+  EXPECT_EQ(coin->HitCoinAnimationTarget->children().size(), 0u);
+}
+
+TEST_F(EconomyTest, LaterBarriersOverwriteThePayoutAndTheBestOnlyGrows) {
+  M_Coin* coin = MakeCoin();
+  coin->LevelEndCollectCoin = 5;
+  for (int combo : {2, 3, 4}) coin->HitComboBarrier(combo);
+  EXPECT_EQ(coin->CoinScatterCount(), 20);
+  EXPECT_EQ(coin->BestBarrierNumber(), 4);
+  coin->NewRun();
+  coin->HitComboBarrier(2);
+  EXPECT_EQ(coin->CoinScatterCount(), 2);
+  EXPECT_EQ(coin->BestBarrierNumber(), 4);
+}
+
+TEST_F(EconomyTest, ABigPayoutShowsCappedIconsAndPaysInFull) {
+  M_Coin* coin = MakeCoin();
+  coin->LevelEndCollectCoin = 50;
+  coin->HitComboBarrier(5);
+  coin->CollectCoinScatter();
+  Frames(2);
+  EXPECT_EQ(IconsUnder(iconParent), 80);
+  Seconds(3);
+  EXPECT_EQ(Stored("TotalCoin"), 250);
+  EXPECT_EQ(totalA->text(), "250");
+  EXPECT_EQ(IconsUnder(coin->ScatterCoinTarget.get()), 0) << "icons are gone after the flight";
+}
+
+TEST_F(EconomyTest, ASpectatorPaysTenAndTheLabelsShowItWhenTheCoinLands) {
+  plat::PrefStore::Instance().SetInt("TotalCoin", 5);
+  M_Coin* coin = MakeCoin();
+  coin->AddCoinRagdollHit(*Object("Character"));
+  EXPECT_EQ(Stored("TotalCoin"), 15);
+  Seconds(1.1f);
+  EXPECT_EQ(totalA->text(), "5");
+  Seconds(0.1f);
+  EXPECT_EQ(totalA->text(), "15");
+}
+
+TEST_F(EconomyTest, ZeroAndNegativeAmountsMakeNoIconsAndCountByTheirAmount) {
+  plat::PrefStore::Instance().SetInt("TotalCoin", 100);
+  M_Coin* coin = MakeCoin();
+  coin->AddCoinLevelEndingV2(0);
+  coin->AddCoinLevelEndingV2(-40);
+  Frames(2);
+  EXPECT_EQ(IconsUnder(iconParent), 0);
+  EXPECT_EQ(totalA->text(), "100");
+  Seconds(2);
+  EXPECT_EQ(totalA->text(), "60");
+  EXPECT_EQ(coin->Payouts().size(), 2u);
+}
+
+TEST_F(EconomyTest, OverlappingBurstsEndOnTheStoredTotal) {
+  M_Coin* coin = MakeCoin();
+  coin->AddExtraCoinRVIE(1000);
+  Seconds(0.7f);
+  coin->AddCoinLevelEndingV2(300);
+  Seconds(0.3f);
+  const int midway = std::stoi(totalA->text());
+  EXPECT_GT(midway, 0);
+  EXPECT_LT(midway, 1300);
+  Seconds(2);
+  EXPECT_EQ(totalA->text(), "1300");
+  EXPECT_EQ(coin->DisplayedTotalCoin(), coin->TotalCoin());
+}
