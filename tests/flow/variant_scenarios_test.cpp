@@ -52,7 +52,7 @@ TEST_F(FlowScenario, ResetWipesTheRecordAndStartsOverFromTheBootScene) {
   ASSERT_EQ(r.exitCode, 0) << r.output;
   Json d = Dump("d.json");
   EXPECT_EQ(d["prefs"]["LevelNumber"], 0);
-  EXPECT_FALSE(d["prefs"].contains("TotalCoin"));
+  EXPECT_EQ(d["prefs"]["TotalCoin"], 0);  // the wallet stores the key again when it starts
   EXPECT_FALSE(d["prefs"].contains("LevelTeypeNumber_0"));
   EXPECT_EQ(d["prefs"]["UserAB"], 16);  // assigned anew after the wipe
   EXPECT_EQ(d["level"]["template"], "levels/Car_00_Level_0");
