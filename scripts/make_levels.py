@@ -507,6 +507,109 @@ def ground_plane(min_x, max_x, min_z, max_z):
     return {"name": "Ground", "position": vec((min_x + max_x) / 2, -GROUND_DEPTH, (min_z + max_z) / 2),
             "components": [{"type": "MeshFilter", "mesh": {"shape": "plane", "size": vec(*size)}},
                            {"type": "MeshRenderer", "castShadows": False, "materials": [MATERIALS["Grass"]]}]}
+# ---------------------------------------------------------------------------------------------
+# Bonus levels: a straight road running toward -z from the start, and a line of enemy cars
+# facing the player that come at it once the run starts (they drive along +z on x = 0).
+
+BONUS_LEVEL_COUNT = 2
+BONUS_ENEMY_MATERIALS = ["#c92a2a", "#1864ab", "#e67700", "#5f3dc4", "#2b8a3e", "#862e9c"]
+
+
+def enemy_car():
+    """A plain car body with no driver or drivetrain: the enemy component moves its body."""
+    body_mat = {"name": "EnemyBody", "color": "#c92a2a"}
+    dark = {"name": "EnemyTrim", "color": "#202225"}
+    glass = {"name": "EnemyGlass", "color": [0.55, 0.75, 0.9, 0.7], "transparent": True}
+
+    def box(name, size, position, material):
+        return {"name": name, "layer": "Vehicle", "position": vec(*position), "components": [
+            {"type": "MeshFilter", "mesh": {"shape": "box", "size": vec(*size)}},
+            {"type": "MeshRenderer", "materials": [material]}]}
+
+    wheels = []
+    for x in (-0.85, 0.85):
+        for z in (-1.35, 1.35):
+            wheels.append({"name": "Wheel_%s%s" % ("L" if x < 0 else "R", "F" if z > 0 else "B"), "layer": "Vehicle",
+                           "position": vec(x, 0.34, z), "rotation": [0, 0, 90], "components": [
+                               {"type": "MeshFilter", "mesh": {"shape": "cylinder", "radius": 0.34, "height": 0.26,
+                                                              "segments": 16}},
+                               {"type": "MeshRenderer", "materials": [dark]}]})
+    return {
+        "name": "EnemyCar",
+        "layer": "Vehicle",
+        "components": [
+            {"type": "Rigidbody", "mass": 1100, "drag": 0.05, "angularDrag": 0.5, "maxAngularVelocity": 7},
+            {"type": "BoxCollider", "center": [0, 0.62, 0], "size": [1.8, 1.1, 4.2]},
+            {"type": "BoxCollider", "center": [0, 1.35, -0.2], "size": [1.5, 0.6, 2.0]},
+            {"type": "EnemyCarBehaviour"},
+        ],
+        "children": [
+            box("Lower", (1.8, 0.7, 4.2), (0, 0.62, 0), body_mat),
+            box("Cabin", (1.5, 0.6, 2.0), (0, 1.27, -0.2), glass),
+            box("Roof", (1.52, 0.08, 1.8), (0, 1.6, -0.25), body_mat),
+            box("HeadLamps", (1.5, 0.15, 0.06), (0, 0.8, 2.11), {"name": "EnemyLamp", "color": "#fff3bf"}),
+            *wheels,
+        ],
+    }
+
+
+def bonus_level_node(index):
+    name = "Bonus_Level_%d" % index
+    straights = 4 + index
+    seq = ["Start_20"] + ["Straight_30"] * straights + ["EndRoadSlot"]
+    children = []
+    road_paths = []
+    z = 0.0
+    for i, piece in enumerate(seq):
+        child_name = "Road_%02d" % i
+        child = {"template": "pieces/" + piece, "name": child_name, "position": vec(0, 0, z),
+                 "rotation": [0, 180, 0]}
+        if piece == "Straight_30":
+            # Only the start piece switches the camera; from the first tap on the bonus camera
+            # frames the car.
+            child["components"] = [{"type": "BonusLevelRoad", "WithCameraTarget": False,
+                                    "CameraTarget": "Roads/%s/CameraTarget" % child_name}]
+        children.append(child)
+        road_paths.append("Roads/" + child_name)
+        z -= CONNECTORS[piece][1]
+    enemies = []
+    line_start = -70.0 - 10.0 * index
+    for k in range(5 + index):
+        colour = BONUS_ENEMY_MATERIALS[k % len(BONUS_ENEMY_MATERIALS)]
+        enemies.append({"template": "pieces/EnemyCar", "name": "EnemyCar_%d" % k,
+                        "position": vec(0, 0.02, line_start - 6.5 * k),
+                        "overrides": {"Lower": {"MeshRenderer": {"materials": [{"name": "Enemy_" + colour,
+                                                                                "color": colour}]}}}})
+    controller = {"name": "BonusLevelController", "components": [
+        {"type": "BonusLevelController", "Pitch": 163, "Yaw": 28, "PaddingLeft": 5.5, "PaddingRight": 5.0,
+         "PaddingUp": 3.5, "PaddingDown": 8.0, "BoostRange": 0,
+         "PositiveColor": [0.32, 0.9, 0.35, 1], "RegularColor": [1, 1, 1, 1]}]}
+    decorations = []
+    for k in range(6):
+        side = -1 if k % 2 == 0 else 1
+        decorations.append(visual("Tree_%d" % k, (1.5, 4, 1.5), (side * 12, 2, -15 - 22 * k), "Decoration"))
+    return name, {
+        "name": name,
+        "components": [{"type": "Level", "WaypointCircuit": "Roads", "Roads": road_paths}],
+        "children": [
+            {"name": "Roads",
+             "components": [{"type": "WaypointCircuit", "closed": False, "pointsFromChildren": False}],
+             "children": children},
+            {"name": "EnemyCars", "children": enemies},
+            controller,
+            {"name": "Scenery", "children": decorations},
+        ],
+    }
+
+
+def write_bonus_levels():
+    write("pieces/EnemyCar", enemy_car())
+    paths = []
+    for index in range(BONUS_LEVEL_COUNT):
+        name, node = bonus_level_node(index)
+        write("levels/" + name, node)
+        paths.append("levels/" + name)
+    return paths
 
 
 def level_count(car):
@@ -538,6 +641,8 @@ def main():
             seq = choose_sequence(rng, car, index)
             write("levels/" + name, level_node(name, seq, with_water=(index % 2 == 1), rng=rng))
             catalogue[key].append("levels/" + name)
+    # Bonus levels are listed by the game scene's M_BonusLevel, apart from the cars' lists.
+    write_bonus_levels()
     with open(os.path.join(CONTENT, "levels", "catalogue.json"), "w") as f:
         json.dump(catalogue, f, indent=1)
         f.write("\n")

@@ -61,6 +61,9 @@ Json BuildStateDump() {
   d["ending"] = Section("ending", nullptr);
   d["economy"] = Section("economy", nullptr);
   d["texts"] = Section("texts", Json::object());
+  d["bonus"] = Section("bonus", nullptr);
+  d["nitro"] = Section("nitro", nullptr);
+  d["followers"] = Section("followers", Json::array());
   d["analytics"] = plat::Analytics::Instance().Events();
   d["ads"] = plat::AdsService::Instance().Calls();
   d["haptics"] = plat::Haptics::Instance().Calls();

@@ -1,5 +1,6 @@
 #include "flow/m_game.h"
 
+#include "bonus/bonus_level_controller.h"
 #include "feedback/m_audio.h"
 #include "flow/continue_road_choice.h"
 #include "flow/handler_binding.h"
@@ -121,6 +122,11 @@ void M_Game::GameComplete() {
   Level* level = CurrentLevel();
   if (!level || level->IsLevelComplete || level->IsLevelFail) return;
   level->IsLevelComplete = true;
+  // A bonus level has its own result screen and counts as one completed level.
+  if (BonusLevelController::Find()) {
+    BonusLevelEnding();
+    return;
+  }
   StartCoroutine(GameCompleteIE_CarUpgrade());
   // The upgrade panel offers its video upgrade again after every win.
   if (plat::HandlerRegistry::Has("M_Upgrade2.LevelCompleteRvRefresh")) {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "bonus/m_bonus_level.h"
 #include "cameras/m_camera.h"
 #include "drivers/car_template_check.h"
 #include "ending/m_flags.h"
@@ -239,6 +240,7 @@ plat::Coroutine M_Level::CreateLevelIE() {
   const auto& list = CarAllLevelsStrings[t];
   const int k = record::LevelTypeNumber(t) % int(list.size());
   CurrentLevelTemplate = list[k < 0 ? k + int(list.size()) : k];
+  if (std::string bonus = M_BonusLevel::DueTemplate(); !bonus.empty()) CurrentLevelTemplate = bonus;
   LevelLoadRequest = plat::Resources::LoadAsync(CurrentLevelTemplate);
   CarLoadRequest = plat::Resources::LoadAsync(CarTemplateFolder + CarPrefabsStrings[t]);
 
@@ -345,6 +347,10 @@ bool M_Level::InstantiateLevelAndCar() {
 
 void M_Level::PlaceAtStart(plat::GameObject* car) {
   car->transform().SetPosition({0, StartHeight(car->name()), 0});
+  // The car starts facing down its first road piece (a bonus level's road runs the other way).
+  if (Road* first = CurrentLevel ? CurrentLevel->RoadAtClamped(0) : nullptr) {
+    car->transform().SetRotation(plat::math::LookRotation(first->transform().forward()));
+  }
 }
 
 void M_Level::PlaceAtContinue(plat::GameObject* car, int roadIndex) {
