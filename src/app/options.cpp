@@ -2,7 +2,27 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
 namespace app {
+namespace {
+// What the flag checks cannot see: values that parse but cannot work.
+std::string CheckOptions(const CLI::App& cli, const Options& o) {
+  // NaN passes "positive number" and would never compare as reached.
+  if (o.maxSeconds && !std::isfinite(*o.maxSeconds)) return "--max-seconds needs a finite number of seconds";
+  if (cli.count("--dump-state") && o.dumpState.empty()) return "--dump-state needs a file name";
+  if (cli.count("--script") && o.script.empty()) return "--script needs a file name";
+  if (cli.count("--content-dir")) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(std::filesystem::path(o.contentDir) / "scenes", ec)) {
+      return "--content-dir \"" + o.contentDir + "\" is not a content folder (it has no scenes/)";
+    }
+  }
+  return "";
+}
+}  // namespace
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   CLI::App cli{"Plimtor! - hold to drive"};
@@ -27,6 +47,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   } catch (const CLI::ParseError& e) {
     int code = cli.exit(e);
     return code == 0 ? 0 : 2;
+  }
+  if (std::string error = CheckOptions(cli, o); !error.empty()) {
+    std::fprintf(stderr, "plimtor: %s\n", error.c_str());
+    return 2;
   }
   return std::nullopt;
 }

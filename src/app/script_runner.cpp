@@ -5,11 +5,13 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "app/state_dump.h"
 #include "platform/core/handlers.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/math/scalar.h"
 #include "platform/services/ads_service.h"
 #include "platform/services/automation.h"
 #include "platform/services/prefs_store.h"
@@ -20,6 +22,7 @@ using Json = nlohmann::json;
 // A wait of 1 s at 120 frames per second ends on frame 120 despite rounding in summed frame times.
 constexpr double kSlack = 1e-7;
 constexpr double kDefaultUntilTimeout = 60.0;
+constexpr size_t kMaxScriptBytes = size_t(16) << 20;
 
 const std::set<std::string>& StepKinds() {
   static const std::set<std::string> kinds = {"wait",     "wait_realtime", "hold",  "fingers", "tap",
@@ -38,17 +41,23 @@ std::string KindOf(const Json& step) {
 }  // namespace
 
 bool ScriptRunner::Load(const std::string& path, std::string& error) {
-  std::ifstream in(path);
+  std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "Cannot read the script " + path;
     return false;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
+  // Read a bounded amount: a device or a runaway file must not eat the memory.
+  std::string text(kMaxScriptBytes + 1, '\0');
+  in.read(text.data(), std::streamsize(text.size()));
+  text.resize(size_t(in.gcount()));
+  if (text.size() > kMaxScriptBytes) {
+    error = "The script " + path + " is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB";
+    return false;
+  }
   Json script;
   try {
-    script = Json::parse(buffer.str());
-  } catch (const Json::parse_error& e) {
+    script = Json::parse(text);
+  } catch (const Json::exception& e) {
     error = "The script " + path + " is not valid JSON: " + e.what();
     return false;
   }
@@ -97,7 +106,13 @@ ScriptRunner::Progress ScriptRunner::Fail(std::string message) {
 
 ScriptRunner::Status ScriptRunner::Advance() {
   while (index_ < steps_.size()) {
-    Progress p = Run(steps_[index_]);
+    Progress p;
+    // A value of an unexpected shape fails the script with its step named, never the process.
+    try {
+      p = Run(steps_[index_]);
+    } catch (const std::exception& e) {
+      p = Fail(std::string("Bad value: ") + e.what());
+    }
     if (p == Progress::Failed) return Status::Failed;
     if (p == Progress::Waiting) return Status::Running;
     ++index_;
@@ -125,7 +140,11 @@ ScriptRunner::Progress ScriptRunner::Until(const Json& step) {
     arg = cond.substr(colon + 1);
   }
   if (!plat::Automation::HasCondition(name)) return Fail("Unknown condition \"" + cond + "\"");
-  double timeout = step.value("timeout", kDefaultUntilTimeout);
+  double timeout = kDefaultUntilTimeout;
+  if (auto it = step.find("timeout"); it != step.end()) {
+    if (!it->is_number() || !(it->get<double>() >= 0)) return Fail("\"timeout\" takes seconds >= 0");
+    timeout = it->get<double>();
+  }
   double now = plat::Time::unscaledTimeAsDouble();
   if (!stepStarted_) {
     stepStarted_ = true;
@@ -165,9 +184,11 @@ ScriptRunner::Progress ScriptRunner::SetPrefs(const Json& prefs) {
   for (auto it = prefs.begin(); it != prefs.end(); ++it) {
     const Json& v = it.value();
     if (v.is_number_integer()) {
-      long long n = v.get<long long>();
-      if (n < INT32_MIN || n > INT32_MAX) return Fail("\"" + it.key() + "\" is outside 32-bit integers");
-      store.SetInt(it.key(), int(n));
+      if (v.is_number_unsigned() ? !std::in_range<int32_t>(v.get<unsigned long long>())
+                                 : !std::in_range<int32_t>(v.get<long long>())) {
+        return Fail("\"" + it.key() + "\" is outside 32-bit integers");
+      }
+      store.SetInt(it.key(), v.get<int32_t>());
     } else if (v.is_string()) {
       store.SetString(it.key(), v.get<std::string>());
     } else {
@@ -191,14 +212,16 @@ ScriptRunner::Progress ScriptRunner::Run(const Json& step) {
       if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number()) {
         return Fail("\"at\" takes [x, y] in screen pixels");
       }
-      at = std::make_pair((*it)[0].get<float>(), (*it)[1].get<float>());
+      at = std::make_pair(plat::math::ClampToFloat((*it)[0].get<double>()),
+                          plat::math::ClampToFloat((*it)[1].get<double>()));
     }
     if (kind == "tap") {
       if (!actions.tapAt) return Fail("This build has no input to tap");
       actions.tapAt(at);
       return Progress::Done;
     }
-    int fingers = kind == "hold" ? (v.is_boolean() && v.get<bool>() ? 1 : 0) : (v.is_number() ? v.get<int>() : -1);
+    int fingers = kind == "hold" ? (v.is_boolean() && v.get<bool>() ? 1 : 0)
+                                 : (v.is_number() ? plat::math::ClampToInt(v.get<double>(), -1) : -1);
     if (kind == "hold" && !v.is_boolean()) return Fail("\"hold\" takes true or false");
     if (fingers < 0) return Fail("\"fingers\" takes a count >= 0");
     if (!actions.setFingersAt) return Fail("This build has no input to hold");

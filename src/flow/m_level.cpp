@@ -24,6 +24,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/math/rotation.h"
+#include "platform/math/scalar.h"
 #include "platform/resources/resources.h"
 #include "platform/services/waypoint_progress_tracker.h"
 #include "platform/ui/text.h"
@@ -107,7 +108,7 @@ void M_Level::SetLevelFakeNumber(int value) {
   record::SetLevelFakeNumber(value);
   M_Game* game = M_Game::I();
   if (!game) return;
-  const std::string label = LevelNumberLabel(LevelWord, value + 1);
+  const std::string label = LevelNumberLabel(LevelWord, plat::math::SaturatingAdd(value, 1));
   for (const auto& text : game->LevelTexts) {
     if (plat::Text* t = text.get()) t->SetText(label);
   }
@@ -158,11 +159,12 @@ void M_Level::LevelArrayRefresh() {
 // --- counters and level type -----------------------------------------------------------------
 
 void M_Level::LevelNumberChange() {
-  SetLevelNumber(LevelNumber() + 1);
-  SetLevelFakeNumber(LevelFakeNumber() + 1);
-  SetBonusLevelNumber(BonusLevelNumber() + 1);
+  using plat::math::SaturatingAdd;
+  SetLevelNumber(SaturatingAdd(LevelNumber(), 1));
+  SetLevelFakeNumber(SaturatingAdd(LevelFakeNumber(), 1));
+  SetBonusLevelNumber(SaturatingAdd(BonusLevelNumber(), 1));
   const int t = CurrentlevelType();
-  record::SetLevelTypeNumber(t, record::LevelTypeNumber(t) + 1);
+  record::SetLevelTypeNumber(t, SaturatingAdd(record::LevelTypeNumber(t), 1));
   CurrentlevelTypeChange();
 }
 

@@ -7,12 +7,21 @@
 
 namespace plat {
 
+namespace {
+float Element(const Json& j, size_t i) {
+  if (!j[i].is_number()) throw FieldError("element " + std::to_string(i) + " is not a number");
+  return CheckedNumber<float>(j[i]);
+}
+}  // namespace
+
 void FieldCodec<Quat>::Load(Quat& v, const Json& j, FieldContext&) {
-  if (!j.is_array()) return;
+  if (!j.is_array() || (j.size() != 3 && j.size() != 4)) throw FieldError("expected 3 Euler angles or 4 components");
   if (j.size() == 3) {
-    v = math::FromEuler(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
-  } else if (j.size() == 4) {
-    v = math::Normalized(Quat(j[3].get<float>(), j[0].get<float>(), j[1].get<float>(), j[2].get<float>()));
+    v = math::FromEuler(Element(j, 0), Element(j, 1), Element(j, 2));
+  } else {
+    const Quat q(Element(j, 3), Element(j, 0), Element(j, 1), Element(j, 2));
+    if (q.x == 0 && q.y == 0 && q.z == 0 && q.w == 0) throw FieldError("a rotation of four zeros");
+    v = math::Normalized(q);
   }
 }
 
@@ -38,11 +47,8 @@ void FieldCodec<Color>::Load(Color& v, const Json& j, FieldContext& c) {
     if (!ParseHexColor(j.get<std::string>(), v)) Log::Warning(c.Where(), "Bad colour " + j.dump());
     return;
   }
-  if (!j.is_array() || j.size() < 3) return;
-  v.r = j[0].get<float>();
-  v.g = j[1].get<float>();
-  v.b = j[2].get<float>();
-  v.a = j.size() > 3 ? j[3].get<float>() : 1.0f;
+  if (!j.is_array() || j.size() < 3) throw FieldError("expected [r, g, b, a] or \"#rrggbb\"");
+  v = Color(Element(j, 0), Element(j, 1), Element(j, 2), j.size() > 3 ? Element(j, 3) : 1.0f);
 }
 
 Json FieldCodec<Color>::Save(const Color& v, FieldContext&) { return Json::array({v.r, v.g, v.b, v.a}); }
@@ -61,8 +67,15 @@ GameObject* RefCodecBase::LoadObject(const Json& j, FieldContext& c) {
 void FieldLoader::Visit(const char* name, void* field, const FieldOps& ops) {
   auto it = values_.find(name);
   if (it == values_.end()) return;
-  ops.load(field, *it, ctx_);
   used.emplace_back(name);
+  // A component's "type" names the component; a field of that name only takes other values.
+  if (it->is_string() && std::string_view(name) == "type") return;
+  // A bad value costs that field its value, never the template or the process.
+  try {
+    ops.load(field, *it, ctx_);
+  } catch (const std::exception& e) {
+    Log::Error(ctx_.Where(), "Field \"" + std::string(name) + "\": " + e.what() + "; keeping its default");
+  }
 }
 
 void CopyFields(Component& dst, Component& src, FieldContext& ctx) {

@@ -6,9 +6,13 @@
 // and the same list serves loading from a template, cloning a live object (references inside the
 // cloned tree are remapped to the copies) and the state dump. A type becomes a field type by
 // specialising FieldCodec<T> with Load, Save and Copy.
+#include <cmath>
+#include <limits>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -68,10 +72,46 @@ struct PlainCopy {
   static void Copy(T& dst, const T& src, FieldContext&) { dst = src; }
 };
 
+// A value a codec refuses; the loader reports it with the field's name and keeps the default.
+struct FieldError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Numbers must fit the field: an int field takes whole numbers in its range, a float field
+// finite numbers in the float range (1e39 would become infinity and poison the physics).
+template <class T>
+T CheckedNumber(const Json& j) {
+  if constexpr (std::is_same_v<T, bool>) {
+    return j.is_boolean() ? j.get<bool>() : j.get<double>() != 0;
+  } else if constexpr (std::is_integral_v<T>) {
+    if (j.is_number_unsigned()) {
+      const auto n = j.get<unsigned long long>();
+      if (!std::in_range<T>(n)) throw FieldError("out of range");
+      return static_cast<T>(n);
+    }
+    if (j.is_number_integer()) {
+      const auto n = j.get<long long>();
+      if (!std::in_range<T>(n)) throw FieldError("out of range");
+      return static_cast<T>(n);
+    }
+    const double d = j.is_boolean() ? double(j.get<bool>()) : j.get<double>();
+    using Limits = std::numeric_limits<T>;
+    if (!(d >= double(Limits::min()) && d <= double(Limits::max()))) throw FieldError("out of range");
+    return static_cast<T>(d);
+  } else {
+    const double d = j.is_boolean() ? double(j.get<bool>()) : j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<T>::max())) {
+      throw FieldError("not a finite number in range");
+    }
+    return static_cast<T>(d);
+  }
+}
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T>>> : PlainCopy<T> {
   static void Load(T& v, const Json& j, FieldContext&) {
-    if (j.is_number() || j.is_boolean()) v = j.get<T>();
+    if (!j.is_number() && !j.is_boolean()) throw FieldError("expected a number, got " + std::string(j.type_name()));
+    v = CheckedNumber<T>(j);
   }
   static Json Save(const T& v, FieldContext&) { return v; }
 };
@@ -79,7 +119,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T>>> : PlainCopy<T> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> : PlainCopy<T> {
   static void Load(T& v, const Json& j, FieldContext&) {
-    if (j.is_number_integer()) v = static_cast<T>(j.get<int>());
+    if (!j.is_number_integer()) throw FieldError("expected a whole number, got " + std::string(j.type_name()));
+    v = static_cast<T>(CheckedNumber<int>(j));
   }
   static Json Save(const T& v, FieldContext&) { return static_cast<int>(v); }
 };
@@ -87,7 +128,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> : PlainCopy<T> {
 template <>
 struct FieldCodec<std::string> : PlainCopy<std::string> {
   static void Load(std::string& v, const Json& j, FieldContext&) {
-    if (j.is_string()) v = j.get<std::string>();
+    if (!j.is_string()) throw FieldError("expected a string, got " + std::string(j.type_name()));
+    v = j.get<std::string>();
   }
   static Json Save(const std::string& v, FieldContext&) { return v; }
 };
@@ -103,10 +145,13 @@ template <int N>
 struct GlmVecCodec {
   template <class V>
   static void Load(V& v, const Json& j, FieldContext&) {
-    if (!j.is_array()) return;
+    if (!j.is_array()) throw FieldError("expected a list of numbers, got " + std::string(j.type_name()));
+    V read = v;  // all or nothing: a bad element keeps the whole default
     for (int i = 0; i < N && i < int(j.size()); ++i) {
-      if (j[i].is_number()) v[i] = j[i].get<float>();
+      if (!j[i].is_number()) throw FieldError("element " + std::to_string(i) + " is not a number");
+      read[i] = CheckedNumber<float>(j[i]);
     }
+    v = read;
   }
   template <class V>
   static Json Save(const V& v, FieldContext&) {
@@ -139,10 +184,10 @@ struct FieldCodec<Color> : PlainCopy<Color> {
 template <class T>
 struct FieldCodec<std::vector<T>> {
   static void Load(std::vector<T>& v, const Json& j, FieldContext& c) {
-    if (!j.is_array()) return;
-    v.clear();
-    v.resize(j.size());
-    for (size_t i = 0; i < j.size(); ++i) FieldCodec<T>::Load(v[i], j[i], c);
+    if (!j.is_array()) throw FieldError("expected a list, got " + std::string(j.type_name()));
+    std::vector<T> read(j.size());  // all or nothing, like every field
+    for (size_t i = 0; i < j.size(); ++i) FieldCodec<T>::Load(read[i], j[i], c);
+    v = std::move(read);
   }
   static Json Save(const std::vector<T>& v, FieldContext& c) {
     Json a = Json::array();

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/core/log.h"
+#include "platform/math/scalar.h"
 
 namespace plat {
 namespace {
@@ -13,10 +14,10 @@ std::map<std::string, HandlerRegistry::Handler, std::less<>>& Table() {
 }  // namespace
 
 float HandlerCall::FloatArg(size_t i, float fallback) const {
-  return i < args.size() && args[i].is_number() ? args[i].get<float>() : fallback;
+  return i < args.size() && args[i].is_number() ? math::ClampToFloat(args[i].get<double>(), fallback) : fallback;
 }
 int HandlerCall::IntArg(size_t i, int fallback) const {
-  return i < args.size() && args[i].is_number() ? int(args[i].get<double>()) : fallback;
+  return i < args.size() && args[i].is_number() ? math::ClampToInt(args[i].get<double>(), fallback) : fallback;
 }
 bool HandlerCall::BoolArg(size_t i, bool fallback) const {
   return i < args.size() && args[i].is_boolean() ? args[i].get<bool>() : fallback;

@@ -12,6 +12,7 @@ namespace plat {
 
 class GameObject;
 
+// Numbers beyond an int's or a float's range are held at its ends, NaN gives the fallback.
 struct HandlerCall {
   const std::vector<nlohmann::json>& args;
   GameObject* caller;  // the object whose button or script step called it; may be null

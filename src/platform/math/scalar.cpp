@@ -97,4 +97,25 @@ float SmoothStep(float from, float to, float t) {
   return to * t + from * (1.0f - t);
 }
 
+int SaturatingAdd(int a, int b) {
+  int sum;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? INT_MAX : INT_MIN;
+}
+
+int ClampToInt(double value, int fallback) {
+  if (std::isnan(value)) return fallback;
+  if (value >= double(INT_MAX)) return INT_MAX;
+  if (value <= double(INT_MIN)) return INT_MIN;
+  return int(value);
+}
+
+float ClampToFloat(double value, float fallback) {
+  if (std::isnan(value)) return fallback;
+  constexpr double kMax = std::numeric_limits<float>::max();
+  if (value > kMax) return float(kMax);
+  if (value < -kMax) return float(-kMax);
+  return float(value);
+}
+
 }  // namespace plat::math

@@ -44,4 +44,13 @@ float Sign(float value);
 // Hermite interpolation from -> to with t clamped to [0, 1].
 float SmoothStep(float from, float to, float t);
 
+// a + b held at the ends of the int range instead of overflowing: a counter at its largest
+// value stays there.
+int SaturatingAdd(int a, int b);
+// A number read from outside (a script, a template) as an int: held at the ends of the range;
+// NaN gives `fallback`.
+int ClampToInt(double value, int fallback = 0);
+// The same for a float: finite values beyond the float range are held at its largest value.
+float ClampToFloat(double value, float fallback = 0);
+
 }  // namespace plat::math

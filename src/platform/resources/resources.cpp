@@ -33,6 +33,11 @@ ResourceState& R() {
   return state;
 }
 
+std::string StringOr(const Json& node, const char* key, const char* fallback) {
+  auto it = node.find(key);
+  return it != node.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
 std::string FileOf(std::string_view path) { return R().contentDir + "/" + std::string(path) + ".json"; }
 
 bool SafeResourcePath(std::string_view path) {
@@ -56,7 +61,8 @@ bool ReadJson(std::string_view path, Json& out) {
   buffer << in.rdbuf();
   try {
     out = Json::parse(buffer.str());
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
+    // Parse errors and numbers no double holds (1e999) alike.
     Log::Error("Template \"" + std::string(path) + "\" is broken (" + file + "): " + e.what());
     return false;
   }
@@ -80,7 +86,7 @@ void MergeComponentOverrides(Json& node, const Json& overrides) {
     if (!comps.is_array()) comps = Json::array();
     bool merged = false;
     for (auto& c : comps) {
-      if (c.value("type", "") == key) {
+      if (c.is_object() && StringOr(c, "type", "") == key) {
         c.update(it.value());
         merged = true;
         break;
@@ -104,7 +110,7 @@ Json* FindNode(Json& node, std::string_view path) {
     Json* next = nullptr;
     if (n->contains("children")) {
       for (auto& c : (*n)["children"]) {
-        if (c.value("name", "") == head) {
+        if (c.is_object() && StringOr(c, "name", "") == head) {
           next = &c;
           break;
         }
@@ -142,9 +148,16 @@ TemplatePtr LoadUncached(std::string_view path, std::atomic<float>* progress) {
   Json root;
   if (!ReadJson(path, root)) return nullptr;
   if (progress) *progress = 0.3f;
-  if (!Resources::Expand(root, std::string(path))) return nullptr;
-  if (progress) *progress = 0.6f;
-  RunPreparers(root);
+  // This runs on a loader thread too: a value of the wrong shape deep in the tree must come
+  // back as a missing template, never escape the thread.
+  try {
+    if (!Resources::Expand(root, std::string(path))) return nullptr;
+    if (progress) *progress = 0.6f;
+    RunPreparers(root);
+  } catch (const std::exception& e) {
+    Log::Error("Template \"" + std::string(path) + "\" is broken (" + FileOf(path) + "): " + e.what());
+    return nullptr;
+  }
   if (progress) *progress = 0.9f;
   auto t = std::make_shared<Template>();
   t->path = std::string(path);
@@ -185,15 +198,34 @@ struct PendingFields {
   std::string where;
 };
 
+// The transform values of a node; a bad one is reported and left at its default.
+template <class T>
+void LoadTransformValue(const Json& node, const char* key, const std::string& here, T& value) {
+  auto it = node.find(key);
+  if (it == node.end()) return;
+  FieldContext none;
+  try {
+    if constexpr (std::is_same_v<T, Vec3>) {
+      if (it->is_number() && std::string_view(key) == "scale") {
+        value = Vec3(CheckedNumber<float>(*it));
+        return;
+      }
+    }
+    FieldCodec<T>::Load(value, *it, none);
+  } catch (const std::exception& e) {
+    Log::Error(here, "Field \"" + std::string(key) + "\": " + e.what() + "; keeping its default");
+  }
+}
+
 GameObject* BuildNode(const Json& node, GameObject* parent, const std::string& where,
                       std::vector<PendingFields>& fields) {
   Scene* scene = Scene::Current();
-  std::string name = node.value("name", "GameObject");
+  std::string name = StringOr(node, "name", "GameObject");
   GameObject* o = scene->CreateDetached(name, parent);
   std::string here = where + ":" + name;
   if (auto it = node.find("tag"); it != node.end() && it->is_string()) o->SetTag(it->get<std::string>());
   if (auto it = node.find("layer"); it != node.end()) {
-    if (it->is_number_integer()) {
+    if (it->is_number_integer() && it->get<long long>() >= 0 && it->get<long long>() < 32) {
       o->SetLayer(it->get<int>());
     } else if (it->is_string()) {
       auto& resolver = R().layerResolver;
@@ -206,29 +238,21 @@ GameObject* BuildNode(const Json& node, GameObject* parent, const std::string& w
     }
   }
   if (auto it = node.find("active"); it != node.end() && it->is_boolean()) o->SetActive(it->get<bool>());
-  FieldContext none;
-  if (auto it = node.find("position"); it != node.end()) {
-    Vec3 p(0);
-    FieldCodec<Vec3>::Load(p, *it, none);
-    o->transform().SetLocalPosition(p);
-  }
-  if (auto it = node.find("rotation"); it != node.end()) {
-    Quat q = math::Identity();
-    FieldCodec<Quat>::Load(q, *it, none);
-    o->transform().SetLocalRotation(q);
-  }
-  if (auto it = node.find("scale"); it != node.end()) {
-    Vec3 s(1);
-    if (it->is_number()) {
-      s = Vec3(it->get<float>());
-    } else {
-      FieldCodec<Vec3>::Load(s, *it, none);
-    }
-    o->transform().SetLocalScale(s);
-  }
+  Vec3 position(0), scale(1);
+  Quat rotation = math::Identity();
+  LoadTransformValue(node, "position", here, position);
+  LoadTransformValue(node, "rotation", here, rotation);
+  LoadTransformValue(node, "scale", here, scale);
+  o->transform().SetLocalPosition(position);
+  o->transform().SetLocalRotation(rotation);
+  o->transform().SetLocalScale(scale);
   if (auto it = node.find("components"); it != node.end() && it->is_array()) {
     for (const auto& c : *it) {
-      std::string type = c.value("type", "");
+      if (!c.is_object()) {
+        Log::Error(here, "A component must be an object, got " + std::string(c.type_name()));
+        continue;
+      }
+      std::string type = StringOr(c, "type", "");
       if (!ComponentRegistry::Has(type)) {
         Log::Error(here, "Unknown component type \"" + type + "\"");
         continue;
@@ -240,7 +264,13 @@ GameObject* BuildNode(const Json& node, GameObject* parent, const std::string& w
     }
   }
   if (auto it = node.find("children"); it != node.end() && it->is_array()) {
-    for (const auto& c : *it) BuildNode(c, o, where, fields);
+    for (const auto& c : *it) {
+      if (c.is_object()) {
+        BuildNode(c, o, where, fields);
+      } else {
+        Log::Error(here, "A child must be an object, got " + std::string(c.type_name()));
+      }
+    }
   }
   return o;
 }
