@@ -71,6 +71,11 @@ void AutoplayBot::OnNewLevel(Level* level) {
   phase_ = Phase::Driving;
 }
 
+void AutoplayBot::WaitForLevel() {
+  phase_ = Phase::WaitingForLevel;
+  waitingSince_ = Now();
+}
+
 void AutoplayBot::Drive() {
   // The wheel of fortune comes first: a player taps to spin, then takes the car it lands on.
   if (WheelOpen()) {
@@ -137,16 +142,24 @@ bool AutoplayBot::Step(int levels) {
 
   switch (phase_) {
     case Phase::WaitingForLevel:
-      if (ready && current != level_.get()) OnNewLevel(current);
+      if (ready && current != level_.get()) {
+        OnNewLevel(current);
+        return true;
+      }
+      if (Now() - waitingSince_ > readyTimeout) {
+        print(Format("autoplay: no level was ready to drive within %.0f game seconds (stored level %d); stopping",
+                     readyTimeout, plat::PrefStore::Instance().GetInt("LevelNumber", 0)));
+        return false;
+      }
       // Before the first level exists, the main menu may stand in the way.
-      else if (!current && Shown(kMainMenuScreen) && Now() - lastPress_ > kReactionSeconds) Click("PlayButton");
+      if (!current && Shown(kMainMenuScreen) && Now() - lastPress_ > kReactionSeconds) Click("PlayButton");
       return true;
 
     case Phase::Driving:
       if (!current || current != level_.get()) {
         // Torn down without an ending (a skip or a debug jump): start over with the new one.
         Hold(false);
-        phase_ = Phase::WaitingForLevel;
+        WaitForLevel();
         return true;
       }
       if (current->IsLevelFail) {
@@ -184,7 +197,7 @@ bool AutoplayBot::Step(int levels) {
         if (levels > 0 && endings_ >= levels) return false;
       }
       if (!current || current != level_.get()) {
-        phase_ = Phase::WaitingForLevel;
+        WaitForLevel();
         return true;
       }
       GoOn();

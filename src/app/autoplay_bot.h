@@ -26,6 +26,8 @@ class AutoplayBot {
   std::function<void(const std::string&)> print = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
   // A level that has not ended after this many game seconds stops the bot.
   double levelTimeout = 600;
+  // A level that is not ready to drive after this many game seconds stops the bot too.
+  double readyTimeout = 60;
 
   // One step after a frame; false once `levels` endings were reported (or the bot gave up).
   bool Step(int levels);
@@ -47,7 +49,10 @@ class AutoplayBot {
   bool Click(const char* name);
   void Hold(bool hold);
 
+  void WaitForLevel();
+
   Phase phase_ = Phase::WaitingForLevel;
+  double waitingSince_ = 0;
   plat::Ref<Level> level_;
   int levelNumber_ = 0;
   std::string template_;

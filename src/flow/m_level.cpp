@@ -239,23 +239,37 @@ plat::Coroutine M_Level::CreateLevelIE() {
     IsWorkingCreateLevel = false;
     co_return;
   }
-  const auto& list = CarAllLevelsStrings[t];
-  const int k = record::LevelTypeNumber(t) % int(list.size());
-  CurrentLevelTemplate = list[k < 0 ? k + int(list.size()) : k];
-  if (std::string bonus = M_BonusLevel::DueTemplate(); !bonus.empty()) CurrentLevelTemplate = bonus;
-  LevelLoadRequest = plat::Resources::LoadAsync(CurrentLevelTemplate);
-  CarLoadRequest = plat::Resources::LoadAsync(CarTemplateFolder + CarPrefabsStrings[t]);
+  // A level or car that cannot be built must not leave the player on an empty screen for good:
+  // the next level that builds is played instead, and the counters stay as they are.
+  bool built = false;
+  for (const LevelCandidate& candidate : LevelCandidates(t)) {
+    if (candidate.levelType != CurrentlevelType()) {
+      plat::Log::Error(name(), "The car " + CarPrefabsStrings[CurrentlevelType()] + " cannot be used; playing " +
+                                   CarPrefabsStrings[candidate.levelType]);
+      SetCurrentlevelType(candidate.levelType);
+    }
+    CurrentLevelTemplate = candidate.level;
+    LevelLoadRequest = plat::Resources::LoadAsync(CurrentLevelTemplate);
+    CarLoadRequest = plat::Resources::LoadAsync(CarTemplateFolder + CarPrefabsStrings[candidate.levelType]);
 
-  while (!LevelLoadRequest->isDone()) {
-    ShowLoadProgress(LevelLoadRequest->progress() * 0.5f);
-    co_await plat::NextFrame{};
+    while (!LevelLoadRequest->isDone()) {
+      ShowLoadProgress(LevelLoadRequest->progress() * 0.5f);
+      co_await plat::NextFrame{};
+    }
+    while (!CarLoadRequest->isDone()) {
+      ShowLoadProgress(0.5f + CarLoadRequest->progress() * 0.5f);
+      co_await plat::NextFrame{};
+    }
+    if (InstantiateLevelAndCar()) {
+      built = true;
+      break;
+    }
+    plat::Log::Error(name(), "Level " + CurrentLevelTemplate + " (" + plat::Resources::FileOf(CurrentLevelTemplate) +
+                                 ") with the car " + CarPrefabsStrings[candidate.levelType] +
+                                 " cannot be built; trying the next level");
   }
-  while (!CarLoadRequest->isDone()) {
-    ShowLoadProgress(0.5f + CarLoadRequest->progress() * 0.5f);
-    co_await plat::NextFrame{};
-  }
-
-  if (!InstantiateLevelAndCar()) {
+  if (!built) {
+    plat::Log::Error(name(), "No level of the catalogue can be built");
     if (M_Loading* loading = M_Loading::I()) loading->Off();
     IsWorkingCreateLevel = false;
     co_return;
@@ -284,6 +298,26 @@ plat::Coroutine M_Level::CreateLevelIE() {
   LastLevelNumber = LevelNumber();
   IsWorkingCreateLevel = false;
   co_await plat::WaitForEndOfFrame{};
+}
+
+std::vector<M_Level::LevelCandidate> M_Level::LevelCandidates(int levelType) const {
+  std::vector<LevelCandidate> candidates;
+  auto addType = [&](int t) {
+    const auto& list = CarAllLevelsStrings[t];
+    if (list.empty() || t >= int(CarPrefabsStrings.size())) return;
+    const int n = int(list.size());
+    const int k = ((record::LevelTypeNumber(t) % n) + n) % n;
+    // The level due first, then the rest of the car's list from there round to its first.
+    for (int i = 0; i < n; ++i) candidates.push_back({t, list[(k + i) % n]});
+  };
+  // A bonus level that is due comes first, with the car of the level type.
+  if (std::string bonus = M_BonusLevel::DueTemplate(); !bonus.empty()) candidates.push_back({levelType, bonus});
+  addType(levelType);
+  // A car none of whose levels build (its own template is bad): the other cars, in order.
+  for (int t = 0; t < int(CarAllLevelsStrings.size()); ++t) {
+    if (t != levelType) addType(t);
+  }
+  return candidates;
 }
 
 bool M_Level::InstantiateLevelAndCar() {

@@ -100,6 +100,12 @@ class M_Level : public plat::Component, public ManagerSlot<M_Level> {
   plat::Coroutine CreateLevelIE();
   plat::Coroutine WaypointProgressTrackerIE();
   bool InstantiateLevelAndCar();
+  // The levels to try, in order, for the level type due: its level first.
+  struct LevelCandidate {
+    int levelType;
+    std::string level;
+  };
+  std::vector<LevelCandidate> LevelCandidates(int levelType) const;
   void PlaceAtStart(plat::GameObject* car);
   void PlaceAtContinue(plat::GameObject* car, int roadIndex);
   void ShowLoadProgress(float progress);

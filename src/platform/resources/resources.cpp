@@ -290,6 +290,8 @@ void Resources::SetContentDir(std::string dir) {
 
 const std::string& Resources::ContentDir() { return R().contentDir; }
 
+std::string Resources::FileOf(std::string_view path) { return plat::FileOf(path); }
+
 void Resources::SetDeterministic(bool deterministic, int framesPerLoad) {
   R().deterministic = deterministic;
   R().framesPerLoad = std::max(1, framesPerLoad);

@@ -42,6 +42,8 @@ class Resources {
  public:
   static void SetContentDir(std::string dir);
   static const std::string& ContentDir();
+  // The file a resource path reads, for messages.
+  static std::string FileOf(std::string_view path);
   // Headless runs: background loads finish in exactly this many frames.
   static void SetDeterministic(bool deterministic, int framesPerLoad = 6);
 
