@@ -242,7 +242,9 @@ plat::Coroutine M_Level::CreateLevelIE() {
   // A level or car that cannot be built must not leave the player on an empty screen for good:
   // the next level that builds is played instead, and the counters stay as they are.
   bool built = false;
+  int badCar = -1;
   for (const LevelCandidate& candidate : LevelCandidates(t)) {
+    if (candidate.levelType == badCar) continue;
     if (candidate.levelType != CurrentlevelType()) {
       plat::Log::Error(name(), "The car " + CarPrefabsStrings[CurrentlevelType()] + " cannot be used; playing " +
                                    CarPrefabsStrings[candidate.levelType]);
@@ -260,13 +262,21 @@ plat::Coroutine M_Level::CreateLevelIE() {
       ShowLoadProgress(0.5f + CarLoadRequest->progress() * 0.5f);
       co_await plat::NextFrame{};
     }
-    if (InstantiateLevelAndCar()) {
+    const BuildResult result = InstantiateLevelAndCar();
+    if (result == BuildResult::Built) {
       built = true;
       break;
     }
-    plat::Log::Error(name(), "Level " + CurrentLevelTemplate + " (" + plat::Resources::FileOf(CurrentLevelTemplate) +
-                                 ") with the car " + CarPrefabsStrings[candidate.levelType] +
-                                 " cannot be built; trying the next level");
+    if (result == BuildResult::BadCar) {
+      badCar = candidate.levelType;
+      plat::Log::Error(name(), "The car " + CarPrefabsStrings[badCar] + " (" +
+                                   plat::Resources::FileOf(CarTemplateFolder + CarPrefabsStrings[badCar]) +
+                                   ") cannot be built; trying the next car");
+    } else {
+      plat::Log::Error(name(), "Level " + CurrentLevelTemplate + " (" +
+                                   plat::Resources::FileOf(CurrentLevelTemplate) +
+                                   ") cannot be built; trying the next level");
+    }
   }
   if (!built) {
     plat::Log::Error(name(), "No level of the catalogue can be built");
@@ -320,23 +330,21 @@ std::vector<M_Level::LevelCandidate> M_Level::LevelCandidates(int levelType) con
   return candidates;
 }
 
-bool M_Level::InstantiateLevelAndCar() {
+M_Level::BuildResult M_Level::InstantiateLevelAndCar() {
   plat::TemplatePtr levelTemplate = LevelLoadRequest->result();
   plat::TemplatePtr carTemplate = CarLoadRequest->result();
-  if (!levelTemplate || !carTemplate) {
-    plat::Log::Error(name(), "Level " + CurrentLevelTemplate + " or its car could not be loaded");
-    return false;
+  // A car that cannot be driven (no body, nothing drawn, no COM marker) starts no level, nor
+  // does one whose preset does not fit it (more wheel settings than wheels, a missing file).
+  if (!carTemplate || !CheckCarTemplate(*carTemplate) || !CarSettings::CheckTemplate(*carTemplate)) {
+    return BuildResult::BadCar;
   }
-  // A car that cannot be driven (no body, nothing drawn, no COM marker) starts no level.
-  if (!CheckCarTemplate(*carTemplate)) return false;
-  // Nor does one whose preset does not fit it (more wheel settings than wheels, a missing file).
-  if (!CarSettings::CheckTemplate(*carTemplate)) return false;
+  if (!levelTemplate) return BuildResult::BadLevel;
   plat::GameObject* levelObject = plat::Resources::Instantiate(*levelTemplate);
   Level* level = levelObject ? levelObject->GetComponent<Level>() : nullptr;
   if (!level) {
     plat::Log::Error(name(), "Template " + CurrentLevelTemplate + " has no Level at its root");
     if (levelObject) levelObject->scene()->Destroy(levelObject);
-    return false;
+    return BuildResult::BadLevel;
   }
   CurrentLevel = level;
   LevelRegistry::I().CurrentLevel = level;
@@ -378,7 +386,7 @@ bool M_Level::InstantiateLevelAndCar() {
     StartCoroutine(WaypointProgressTrackerIE());
     game->ContinueSelectedRoadIndex = -1;
   }
-  return true;
+  return BuildResult::Built;
 }
 
 void M_Level::PlaceAtStart(plat::GameObject* car) {

@@ -99,7 +99,8 @@ class M_Level : public plat::Component, public ManagerSlot<M_Level> {
  private:
   plat::Coroutine CreateLevelIE();
   plat::Coroutine WaypointProgressTrackerIE();
-  bool InstantiateLevelAndCar();
+  enum class BuildResult { Built, BadLevel, BadCar };
+  BuildResult InstantiateLevelAndCar();
   // The levels to try, in order, for the level type due: its level first.
   struct LevelCandidate {
     int levelType;

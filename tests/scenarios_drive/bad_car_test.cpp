@@ -1,5 +1,5 @@
-// A car template that cannot be driven is named in the log and its level does not start; the
-// game keeps running.
+// A car template that cannot be driven is named in the log and the game plays on with the next
+// car that can be.
 #include "drive_fixture.h"
 
 namespace drivetest {
@@ -27,13 +27,13 @@ class BadCar : public DriveScenario {
   }
 };
 
-TEST_F(BadCar, WithoutAPhysicsBodyTheLevelDoesNotStart) {
+TEST_F(BadCar, WithoutAPhysicsBodyTheNextCarsLevelStarts) {
   std::string content = ContentWithout("Rigidbody");
   RunResult r = RunScript({Wait(4.0), DumpStep("after.json")}, "--content-dir " + content);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   Json dump = Dump("after.json");
-  EXPECT_TRUE(dump["level"].is_null()) << dump["level"];
-  EXPECT_TRUE(dump["car"].is_null()) << dump["car"];
+  EXPECT_FALSE(dump["level"].is_null()) << dump["level"];
+  EXPECT_EQ(dump["prefs"]["CurrentlevelType"], 1) << dump["prefs"];
   bool named = false;
   for (const Json& entry : dump["log"]) {
     std::string message = entry["message"];
@@ -46,9 +46,10 @@ TEST_F(BadCar, WithoutAPhysicsBodyTheLevelDoesNotStart) {
 
 TEST_F(BadCar, TheAutoplayBotDoesNotHangOnIt) {
   std::string content = ContentWithout("Rigidbody");
-  RunResult r = RunCommand("--content-dir " + content + " --autoplay --levels 1 --max-seconds 20");
+  RunResult r = RunCommand("--content-dir " + content + " --autoplay --levels 1 --max-seconds 90");
   EXPECT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_TRUE(Lines(r.output, "level").empty()) << r.output;
+  ASSERT_EQ(Lines(r.output, "level").size(), 1u) << r.output;
+  EXPECT_NE(Lines(r.output, "level")[0].find(" Car_01 "), std::string::npos) << r.output;
 }
 
 }  // namespace
