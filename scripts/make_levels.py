@@ -49,17 +49,60 @@ MATERIALS = {
     "RoadTurn": {"name": "RoadTurn", "color": "#62676e"},
     "RoadObstacle": {"name": "RoadObstacle", "color": "#6e5f5a"},
     "Kerb": {"name": "Kerb", "color": "#d8d8d8"},
-    "Ramp": {"name": "Ramp", "color": "#e08a2c"},
-    "Finish": {"name": "Finish", "color": [0.2, 0.9, 0.3, 0.35], "transparent": True},
+    "Ramp": {"name": "Ramp", "color": "#ffffff",
+             "texture": {"pattern": "stripes", "color": "#ffc93c", "line": "#2b2d42", "cells": 2, "size": 16},
+             "textureScale": [1, 3]},
+    "Finish": {"name": "Finish", "color": [1.0, 1.0, 1.0, 0.12], "transparent": True},
     "FinishPost": {"name": "FinishPost", "color": "#f2f2f2"},
-    "Water": {"name": "Water", "color": [0.15, 0.45, 0.85, 0.8], "transparent": True},
+    "Water": {"name": "Water", "color": [1, 1, 1, 0.9], "transparent": True,
+              "texture": {"pattern": "water", "color": "#1f78c8", "line": "#5fb4ec", "size": 128},
+              "textureScale": [30, 60]},
     "Marker": {"name": "Marker", "color": "#ffd21e"},
     "Decoration": {"name": "Decoration", "color": "#3c8a3c"},
     "Grass": {"name": "Grass", "color": "#79c95b"},
     "DistanceRow": {"name": "DistanceRow", "color": "#ffb703"},
     "BestMarker": {"name": "BestMarker", "color": "#f4f4f4"},
     "LampOff": {"name": "LampOff", "color": "#5a4a1a"},
+    "Earth": {"name": "Earth", "color": "#7a5a3e"},
 }
+
+# --- the look of the road -----------------------------------------------------------------------
+ASPHALT = "#4b505c"
+LANE_TILE = 6.0   # metres of road per repeat of the lane texture (one dash and one gap)
+KERB_WIDTH = 0.45
+KERB_HEIGHT = 0.05
+KERB_BLOCK = 1.0  # metres per red or white block
+
+
+def road_material(name, pattern, length, width=ROAD_WIDTH, colour=ASPHALT, tile=LANE_TILE):
+    """A textured surface whose texture repeats every `tile` metres along the road."""
+    texture = {"pattern": pattern, "color": colour, "grain": 0.07 if pattern != "gravel" else 0.12}
+    if pattern == "lanes":
+        texture["line"] = "#f4f4f4"
+    scale = [1, r4(length / tile)] if pattern == "lanes" else [r4(width / tile), r4(length / tile)]
+    return {"name": "%s_%g" % (name, length), "color": "#ffffff", "texture": texture, "textureScale": scale}
+
+
+def top_surface(name, width, length, z_mid, material, x_mid=0.0):
+    """The drawn driving surface: a plane just above the slab, so the slab's sides stay earth."""
+    return {"name": name, "position": vec(x_mid, 0.005, z_mid),
+            "components": [{"type": "MeshFilter", "mesh": {"shape": "plane", "size": vec(width, length)}},
+                           {"type": "MeshRenderer", "materials": [material]}]}
+
+
+def kerbs(z_from, z_to, width=ROAD_WIDTH):
+    """Red and white kerb strips along both edges (drawn only: the car never feels them)."""
+    length = z_to - z_from
+    material = {"name": "Kerb_%g" % length, "color": "#ffffff",
+                "texture": {"pattern": "stripes", "color": "#e84545", "line": "#ffffff", "cells": 2, "size": 16},
+                "textureScale": [1, r4(length / (2 * KERB_BLOCK))]}
+    out = []
+    for side, label in ((-1, "L"), (1, "R")):
+        out.append({"name": "Kerb" + label,
+                    "position": vec(side * (width / 2 - KERB_WIDTH / 2), KERB_HEIGHT / 2, z_from + length / 2),
+                    "components": [{"type": "MeshFilter", "mesh": {"shape": "box", "size": vec(KERB_WIDTH, KERB_HEIGHT, length)}},
+                                   {"type": "MeshRenderer", "materials": [material]}]})
+    return out
 
 
 def r4(v):
@@ -200,7 +243,7 @@ def straight_slab(z_from, z_to, material, width=ROAD_WIDTH):
     step = length / count
     colliders = [slab_collider((0, -SLAB_THICKNESS / 2, z_from + step * (i + 0.5)), (width, SLAB_THICKNESS, step))
                  for i in range(count)]
-    return colliders, visual("Surface", size, center, material)
+    return colliders, visual("Surface", size, center, "Earth")
 
 
 def kicker(name, z_start, slope_length, angle_deg, width, thickness=0.4):
@@ -236,7 +279,11 @@ def piece_straight(name, length, material="Road", is_obstacle=False, start_back=
     if start_back > 0:
         points = [(0.0, -start_back / 2)] + points
     view = VIEW_OBSTACLE if is_obstacle else VIEW_BEGIN if start_back > 0 else VIEW_STRAIGHT
-    children = [surface, waypoints(points), camera_target(1.0, view), connector(0, length, 0)]
+    total = length + start_back
+    look = road_material("Gravel", "gravel", total, colour="#b68d5f", tile=3.0) if is_obstacle \
+        else road_material("Road", "lanes", total)
+    children = [surface, top_surface("Asphalt", ROAD_WIDTH, total, (length - start_back) / 2, look),
+                *kerbs(-start_back, length), waypoints(points), camera_target(1.0, view), connector(0, length, 0)]
     if is_obstacle:
         # The obstacles themselves arrive with the obstacle pieces; these are their places.
         children.append({"name": "ObstacleCont", "position": [0, 0, r4(length / 2)],
@@ -255,13 +302,15 @@ def piece_turn(name, direction):
     size = (x_max - x_min, SLAB_THICKNESS, r + half)
     center = ((x_min + x_max) / 2, -SLAB_THICKNESS / 2, (r + half) / 2)
     collider = slab_collider(center, size)
-    surface = visual("Surface", size, center, "RoadTurn")
+    surface = visual("Surface", size, center, "Earth")
+    turn_top = top_surface("Asphalt", size[0], size[2], center[2],
+                           road_material("RoadTurn", "grain", size[2], width=size[0]), x_mid=center[0])
     steps = 6
     points = []
     for i in range(steps):
         t = math.radians(90.0 * (i + 0.5) / steps)
         points.append((s * (r - r * math.cos(t)), r * math.sin(t)))
-    children = [surface, waypoints(points), camera_target(1.0, view_turn(s)), connector(s * r, r, s * 90.0)]
+    children = [surface, turn_top, waypoints(points), camera_target(1.0, view_turn(s)), connector(s * r, r, s * 90.0)]
     node = road_root(name, [collider], is_turn=True, children=children)
     return node, (s * r, r, s * 90.0)
 
@@ -269,12 +318,19 @@ def piece_turn(name, direction):
 def piece_ramp(name, length=24.0):
     collider, surface = straight_slab(0.0, length, "Road")
     plank, _ = kicker("Kicker", 6.0, 6.0, 12.0, ROAD_WIDTH - 1.0)
-    children = [surface, plank, waypoints(straight_points(0.0, length)), camera_target(1.0, VIEW_RAMP),
+    children = [surface, top_surface("Asphalt", ROAD_WIDTH, length, length / 2, road_material("Road", "lanes", length)),
+                *kerbs(0.0, length), plank, waypoints(straight_points(0.0, length)), camera_target(1.0, VIEW_RAMP),
                 # A car continued on this piece stands before the kicker.
                 {"name": "FakeConnector", "position": [0, 0, 8.0]},
                 connector(0, length, 0)]
     node = road_root(name, collider, children=children)
     return node, (0.0, length, 0.0)
+
+
+CHEQUER = {"pattern": "checker", "color": "#1b1b1b", "line": "#ffffff", "cells": 2, "size": 16}
+CHEQUER_BANNER = {"name": "FinishBanner", "color": "#ffffff", "texture": CHEQUER, "textureScale": [9, 1.5]}
+CHEQUER_LINE = {"name": "FinishLine", "color": "#ffffff", "unlit": False, "texture": CHEQUER,
+                "textureScale": [7.5, 1.5]}
 
 
 def piece_finish(name, length=20.0):
@@ -292,9 +348,16 @@ def piece_finish(name, length=20.0):
     posts = {"name": "Gate", "position": vec(0, 0, box_z), "children": [
         visual("PostLeft", (0.4, 5, 0.4), (-ROAD_WIDTH / 2 - 0.4, 2.5, 0), "FinishPost"),
         visual("PostRight", (0.4, 5, 0.4), (ROAD_WIDTH / 2 + 0.4, 2.5, 0), "FinishPost"),
-        visual("Banner", (ROAD_WIDTH + 1.2, 0.8, 0.2), (0, 5, 0), "FinishPost"),
+        dict(visual("Banner", (ROAD_WIDTH + 1.2, 1.0, 0.2), (0, 5, 0), "FinishPost"),
+             components=[{"type": "MeshFilter", "mesh": {"shape": "box", "size": vec(ROAD_WIDTH + 1.2, 1.0, 0.2)}},
+                         {"type": "MeshRenderer", "materials": [CHEQUER_BANNER]}]),
     ]}
-    children = [surface, waypoints(straight_points(0.0, length)), camera_target(1.0, VIEW_FINISH), finish, posts,
+    line = {"name": "FinishLine", "position": vec(0, 0.012, box_z),
+            "components": [{"type": "MeshFilter", "mesh": {"shape": "plane", "size": vec(ROAD_WIDTH, 1.2)}},
+                           {"type": "MeshRenderer", "materials": [CHEQUER_LINE]}]}
+    children = [surface, top_surface("Asphalt", ROAD_WIDTH, length, length / 2, road_material("Road", "lanes", length)),
+                *kerbs(0.0, length), line,
+                waypoints(straight_points(0.0, length)), camera_target(1.0, VIEW_FINISH), finish, posts,
                 connector(0, length, 0)]
     node = road_root(name, collider, children=children)
     return node, (0.0, length, 0.0)
@@ -360,7 +423,9 @@ def piece_end_road(name):
                              (END_ROAD_WIDTH, 4, 1))
     best, numbers = end_road_best_marker(), end_road_distance_rows()
     children = [
-        surface, plank,
+        surface, top_surface("Asphalt", END_ROAD_WIDTH, length, length / 2,
+                             road_material("EndRoad", "lanes", length, width=END_ROAD_WIDTH)),
+        *kerbs(0.0, length, END_ROAD_WIDTH), plank,
         {"name": "EndrRoadRampBegin", "position": vec(0, 0, ramp_start), "components": [{"type": "EndrRoadRampBegin"}]},
         hit_box,
         {"name": "EndRoadTarget", "position": vec(0, 0, length - 10), "components": [{"type": "EndRoadTarget"}]},

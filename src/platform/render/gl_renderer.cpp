@@ -346,7 +346,9 @@ unsigned GlRenderer::TextureFor(const Image* image) {
                  image->pixels.data());
   const GLint filter = image->smooth ? GL_LINEAR : GL_NEAREST;
   const GLint wrap = image->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  // Repeating surface patterns are seen far away at a grazing angle: mipmaps keep them calm.
+  if (image->repeat) glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, image->repeat ? GL_LINEAR_MIPMAP_LINEAR : filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "platform/render/pattern_texture.h"
+
 namespace plat {
 
 namespace {
@@ -52,6 +54,8 @@ void FieldCodec<MaterialPtr>::Load(MaterialPtr& v, const Json& j, FieldContext& 
   if (auto it = j.find("unlit"); it != j.end() && it->is_boolean()) v->unlit = it->get<bool>();
   if (auto it = j.find("transparent"); it != j.end() && it->is_boolean())
     v->transparent = it->get<bool>();
+  if (auto it = j.find("texture"); it != j.end()) v->mainTexture = PatternTexture(*it);
+  if (auto it = j.find("textureScale"); it != j.end()) FieldCodec<Vec2>::Load(v->textureScale, *it, c);
 }
 
 Json FieldCodec<MaterialPtr>::Save(const MaterialPtr& v, FieldContext& c) {

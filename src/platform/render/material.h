@@ -40,7 +40,8 @@ class Material {
 using MaterialPtr = std::shared_ptr<Material>;
 
 // In templates: "Paint" names a shared material; {"name": "Paint", "color": [1, 0, 0, 1],
-// "unlit": false, "transparent": false} names it and sets it up; an object without a name is a
+// "unlit": false, "transparent": false, "texture": {"pattern": ...}, "textureScale": [u, v]} names
+// it and sets it up (patterns: pattern_texture.h); an object without a name is a
 // private material. Clones share the material.
 template <>
 struct FieldCodec<MaterialPtr> {
