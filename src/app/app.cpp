@@ -15,6 +15,7 @@
 #include "platform/render/window.h"
 #include "platform/ui/ad_placeholder.h"
 #include "platform/ui/debug_overlay.h"
+#include "platform/ui/frame_stats_panel.h"
 #include "platform/ui/ui_system.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -232,6 +233,9 @@ int Run(const Options& o) {
     overlay->InstallPointerBlocker();
     runtime->ui.overlay = overlay.get();
   }
+  // Frames per second in the F1 overlay, in every windowed run.
+  std::unique_ptr<plat::FrameStatsPanel> frameStats;
+  if (!headless) frameStats = std::make_unique<plat::FrameStatsPanel>(runtime->renderer);
   // Advertisements show as on-screen placeholders only in a window; headless runs take their
   // outcomes from the script's settings.
   std::unique_ptr<plat::AdPlaceholderPresenter> adPresenter;
@@ -285,6 +289,7 @@ int Run(const Options& o) {
       if (plat::Input::GetKeyDown(plat::Key::F1) && overlay) overlay->visible = !overlay->visible;
       runtime->input.SetPointerScale(window.pointerScale());
       engine.Frame(float(pacer.WaitForNextFrame(plat::Time::targetFrameRate())));
+      frameStats->Tick();
     }
     running = control.AfterFrame(runtime->renderer);
   }

@@ -1,0 +1,54 @@
+#include "platform/ui/frame_stats_panel.h"
+
+#include <algorithm>
+
+#include <imgui.h>
+
+#include "platform/render/render_system.h"
+#include "platform/ui/debug_overlay.h"
+
+namespace plat {
+
+void FrameTimes::Add(double seconds) {
+  times_[size_t(next_)] = seconds;
+  next_ = (next_ + 1) % kCapacity;
+  count_ = std::min(count_ + 1, kCapacity);
+}
+
+double FrameTimes::fps() const {
+  double total = 0;
+  int frames = 0;
+  ForLastSecond([&](double t) {
+    total += t;
+    ++frames;
+  });
+  return total > 0 ? frames / total : 0;
+}
+
+double FrameTimes::longestMs() const {
+  double longest = 0;
+  ForLastSecond([&](double t) { longest = std::max(longest, t); });
+  return longest * 1000.0;
+}
+
+FrameStatsPanel::FrameStatsPanel(const RenderSystem& renderer) : renderer_(renderer) {
+  panelId_ = DebugPanels::Register("Frame", [this] { Draw(); });
+}
+
+FrameStatsPanel::~FrameStatsPanel() { DebugPanels::Unregister(panelId_); }
+
+void FrameStatsPanel::Tick() {
+  const auto now = std::chrono::steady_clock::now();
+  if (started_) times_.Add(std::chrono::duration<double>(now - last_).count());
+  started_ = true;
+  last_ = now;
+}
+
+void FrameStatsPanel::Draw() const {
+  const RenderStats& s = renderer_.stats();
+  ImGui::Text("%.0f fps, longest frame %.1f ms", times_.fps(), times_.longestMs());
+  ImGui::Text("%d draw calls, %d instances, %d shadow casters, %d particles", s.drawCalls, s.instances,
+              s.shadowCasters, s.particles);
+}
+
+}  // namespace plat

@@ -1,0 +1,55 @@
+#pragma once
+// The "Frame" panel of the F1 overlay: frames per second and the longest frame of the last
+// second, with the renderer's counts. It is there in every windowed run, debug mode or not.
+#include <array>
+#include <chrono>
+
+namespace plat {
+
+class RenderSystem;
+
+// Wall-clock frame times of the last second, kept in a fixed ring (no allocation per frame).
+class FrameTimes {
+ public:
+  void Add(double seconds);
+  double fps() const;           // frames over the time they took, within the last second
+  double longestMs() const;     // the slowest of those frames
+
+ private:
+  // Visits the newest frames, back in time, until a second is covered.
+  template <class F>
+  void ForLastSecond(F&& visit) const {
+    double total = 0;
+    for (int i = 0; i < count_ && total < 1.0; ++i) {
+      const double t = times_[size_t((next_ - 1 - i + kCapacity) % kCapacity)];
+      total += t;
+      visit(t);
+    }
+  }
+
+  static constexpr int kCapacity = 512;
+  std::array<double, kCapacity> times_{};
+  int next_ = 0;
+  int count_ = 0;
+};
+
+class FrameStatsPanel {
+ public:
+  explicit FrameStatsPanel(const RenderSystem& renderer);
+  ~FrameStatsPanel();
+  FrameStatsPanel(const FrameStatsPanel&) = delete;
+  FrameStatsPanel& operator=(const FrameStatsPanel&) = delete;
+  // Once per frame.
+  void Tick();
+  const FrameTimes& times() const { return times_; }
+
+ private:
+  void Draw() const;
+  const RenderSystem& renderer_;
+  FrameTimes times_;
+  std::chrono::steady_clock::time_point last_{};
+  bool started_ = false;
+  int panelId_ = 0;
+};
+
+}  // namespace plat
