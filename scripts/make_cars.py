@@ -299,6 +299,33 @@ def glass_panes(cabin, cabin_y, taper):
     return panes
 
 
+# --- damage: deformable panels and the damage controller ----------------------------------------
+# Panels a crash dents, and the size of their grid cells: dense enough that a dent reads as a
+# round hollow (a few thousand vertices per car), coarse enough to dent within a frame.
+DEFORMABLE_PANELS = {"Lower", "Cabin", "Cab", "Roof", "BedSide", "BedSideL", "BedSideR", "BedGate"}
+PANEL_CELL = 0.1
+
+
+def make_deformable(body):
+    """Gives the panels a crash dents the dense body-panel mesh of the same size."""
+    for node in body:
+        if node["name"] not in DEFORMABLE_PANELS:
+            continue
+        mesh = node["components"][0]["mesh"]
+        if mesh.get("shape") not in ("box", "subdivided_box"):
+            continue  # already a dense shaped body
+        node["components"][0]["mesh"] = {"shape": "body_panel", "size": mesh["size"], "cell": PANEL_CELL}
+
+
+def damage_controller():
+    # Falloff over the squared distance to the contact (normalised): full at the contact, half
+    # way down at 0.6, nothing at the rim.
+    return {"type": "VehicleDamageController", "MaxCollisionMagnitude": 50, "MaxDeformRadiusInMaxMag": 3,
+            "MaxContactPoints": 2, "MinTimeBetweenCollisions": 0.1,
+            "DamageDistanceCurve": curve([(0, 1), (0.6, 0.5), (1, 0)]),
+            "UseNoise": True, "NoiseSize": 10, "CalculateNormals": True}
+
+
 def car_node(car):
     name = "Car_%02d" % car
     kind = CAR_KIND[car]
@@ -353,6 +380,7 @@ def car_node(car):
         body.append(panel("Scoop", (0.6, 0.14, 0.8), (0, c + H + 0.07, L / 2 - 0.9), trim, 4))
     for p in body:
         PATHS[p["name"]] = "Body/" + p["name"]
+    make_deformable(body)
 
     # Glass: windscreen, rear window and the side windows of the cabin.
     front_z = cz + cl / 2
@@ -462,6 +490,7 @@ def car_node(car):
             {"type": "Rigidbody", "mass": spec["mass"], "drag": 0.02, "angularDrag": 0.5, "maxAngularVelocity": 7},
             *root_colliders,
             controller,
+            damage_controller(),
             {"type": "CarSettings", "CSList": ["settings/presets/" + spec["preset"]]},
             # The marker's heading looks far down the road, so the driver slows before a turn.
             {"type": "WaypointProgressTracker", "target": "WaypointTargetObject",

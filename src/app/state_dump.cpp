@@ -60,6 +60,8 @@ Json BuildStateDump() {
   d["camera"] = Section("camera", nullptr);
   d["ending"] = Section("ending", nullptr);
   d["economy"] = Section("economy", nullptr);
+  d["damage"] = Section("damage", nullptr);
+  d["obstacles"] = Section("obstacles", nullptr);
   d["texts"] = Section("texts", Json::object());
   d["bonus"] = Section("bonus", nullptr);
   d["nitro"] = Section("nitro", nullptr);

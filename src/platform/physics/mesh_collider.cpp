@@ -25,6 +25,18 @@ void MeshCollider::SetMesh(CollisionMesh mesh) {
   // The live shape reads the old arrays: take it out of the world before they change.
   if (world_) world_->ReleaseShape(this);
   mesh_ = std::move(mesh);
+  volumeValid_ = false;
+  Refresh();
+}
+
+void MeshCollider::SetPositions(const std::vector<Vec3>& positions) {
+  if (positions.size() != mesh_.positions.size()) {
+    Log::Warning(name(), "Mesh collider keeps its shape: the new vertex count differs");
+    return;
+  }
+  if (world_) world_->ReleaseShape(this);
+  std::copy(positions.begin(), positions.end(), mesh_.positions.begin());
+  volumeValid_ = false;
   Refresh();
 }
 
@@ -41,10 +53,11 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vec3& scale) {
   }
   // A dynamic body cannot carry exact triangles: it moves with their convex hull.
   if (convex || onDynamicBody()) {
-    auto hull = std::make_unique<btConvexHullShape>();
-    for (const Vec3& p : mesh_.positions) hull->addPoint(ToBt(p * scale), false);
-    hull->recalcLocalAabb();
-    return hull;
+    // One copy into a kept buffer, then one pass of the hull's own set-up (a dented body
+    // rebuilds this on every hit).
+    hullPoints_.resize(mesh_.positions.size());
+    for (size_t i = 0; i < mesh_.positions.size(); ++i) hullPoints_[i] = ToBt(mesh_.positions[i] * scale);
+    return std::make_unique<btConvexHullShape>(&hullPoints_[0].x(), int(hullPoints_.size()), int(sizeof(btVector3)));
   }
   // Indices that point outside the vertex list would read stray memory: drop those triangles.
   btIndices_.clear();
@@ -77,13 +90,17 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vec3& scale) {
 
 float MeshCollider::Volume(const Vec3& scale) const {
   if (mesh_.empty()) return 0;
+  if (volumeValid_ && volumeScale_ == scale) return volume_;
   Vec3 lo(1e30f), hi(-1e30f);
   for (const Vec3& p : mesh_.positions) {
     lo = glm::min(lo, p * scale);
     hi = glm::max(hi, p * scale);
   }
   Vec3 d = glm::max(hi - lo, Vec3(0.01f));
-  return d.x * d.y * d.z;
+  volumeValid_ = true;
+  volumeScale_ = scale;
+  volume_ = d.x * d.y * d.z;
+  return volume_;
 }
 
 }  // namespace plat

@@ -4,6 +4,8 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/collision_mesh.h"
 
+#include <LinearMath/btVector3.h>
+
 class btTriangleIndexVertexArray;
 
 namespace plat {
@@ -18,6 +20,9 @@ class MeshCollider : public Collider {
   const CollisionMesh& mesh() const { return mesh_; }
   // Takes a new mesh (a deformed body, a swapped model); the shape is rebuilt.
   void SetMesh(CollisionMesh mesh);
+  // Moves the vertices and keeps the triangles (a dented body): no allocation when the count
+  // matches; a different count is refused with a warning.
+  void SetPositions(const std::vector<Vec3>& positions);
   void SetConvex(bool value);
   void Fields(FieldVisitor& f) override;
 
@@ -28,6 +33,11 @@ class MeshCollider : public Collider {
 
  private:
   CollisionMesh mesh_;
+  std::vector<btVector3> hullPoints_;
+  // The last volume asked for (mass properties ask more than once per rebuild).
+  mutable bool volumeValid_ = false;
+  mutable Vec3 volumeScale_{0};
+  mutable float volume_ = 0;
   std::vector<int> btIndices_;  // Bullet reads 32-bit signed indices
   std::unique_ptr<btTriangleIndexVertexArray> triangles_;
 };

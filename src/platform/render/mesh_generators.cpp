@@ -68,7 +68,27 @@ void BoxFaces(Builder& b, const Vec3& size, int n) {
   b.Grid({-h.x, -h.y, -h.z}, X, Y, {0, 0, -1}, n, n);  // -z
 }
 
+// Each face gets its own counts along its two edges.
+void BoxFaces(Builder& b, const Vec3& size, const glm::ivec3& n) {
+  const Vec3 h = size * 0.5f;
+  const Vec3 X(size.x, 0, 0), Y(0, size.y, 0), Z(0, 0, size.z);
+  b.Grid({h.x, -h.y, -h.z}, Z, Y, {1, 0, 0}, n.z, n.y);
+  b.Grid({-h.x, -h.y, h.z}, -Z, Y, {-1, 0, 0}, n.z, n.y);
+  b.Grid({-h.x, h.y, -h.z}, X, Z, {0, 1, 0}, n.x, n.z);
+  b.Grid({-h.x, -h.y, h.z}, X, -Z, {0, -1, 0}, n.x, n.z);
+  b.Grid({h.x, -h.y, h.z}, -X, Y, {0, 0, 1}, n.x, n.y);
+  b.Grid({-h.x, -h.y, -h.z}, X, Y, {0, 0, -1}, n.x, n.y);
+}
+
 }  // namespace
+
+MeshPtr BodyPanel(const Vec3& size, float cell) {
+  cell = std::max(cell, 0.005f);
+  auto count = [cell](float extent) { return std::clamp(int(std::ceil(std::abs(extent) / cell)), 1, 256); };
+  Builder b;
+  BoxFaces(b, size, glm::ivec3(count(size.x), count(size.y), count(size.z)));
+  return b.Build("BodyPanel");
+}
 
 MeshPtr Box(const Vec3& size) {
   Builder b;
@@ -284,6 +304,7 @@ MeshPtr Generate(const nlohmann::json& j) {
   if (kind == "rounded_box")
     return RoundedBox(ReadVec3(j, "size", Vec3(1)), ReadInt(j, "segments", 8), ReadFloat(j, "radius", 0.1f),
                       ReadInt(j, "bevel", 2), ReadVec3(j, "taper", Vec3(0)));
+  if (kind == "body_panel") return BodyPanel(ReadVec3(j, "size", Vec3(1)), ReadFloat(j, "cell", 0.1f));
   if (kind == "cylinder")
     return Cylinder(ReadFloat(j, "radius", 0.5f), ReadFloat(j, "height", 2.0f), ReadInt(j, "segments", 24));
   if (kind == "sphere")

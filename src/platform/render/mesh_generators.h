@@ -16,6 +16,9 @@ MeshPtr SubdividedBox(const Vec3& size, int segments);
 // half width and its front (+z) and back (-z) half lengths, growing linearly from the widest ring above the lower bevel to the top.
 // Normals are smooth over the bevels. Car bodies use it: dense enough to dent.
 MeshPtr RoundedBox(const Vec3& size, int segments, float radius, int bevel, const Vec3& taper = Vec3(0));
+// A car body panel: a box whose faces are grids of square-ish cells about `cell` units wide, so
+// a dent anywhere on it moves enough vertices to read as a dent.
+MeshPtr BodyPanel(const Vec3& size, float cell);
 // Axis along y.
 MeshPtr Cylinder(float radius = 0.5f, float height = 2.0f, int segments = 24);
 MeshPtr Sphere(float radius = 0.5f, int segments = 24, int rings = 16);
