@@ -513,11 +513,54 @@ def car_node(car):
     return node
 
 
+# The car's sound (engine, tyres, scrapes, impacts) and effects (skid marks, exhaust). The
+# sources are positional and full within 12 units, the camera's distance, so silencing the world
+# (the listener 9999 units away) takes them out of hearing.
+OBSTACLE_MASK = (1 << 0) | (1 << 8) | (1 << 9) | (1 << 10) | (1 << 11)
+
+
+def car_source(name, clip=None, play=False, volume=1.0):
+    source = {"type": "AudioSource", "loop": True, "playOnAwake": play, "volume": volume,
+              "spatialBlend": 1, "minDistance": 12, "maxDistance": 500}
+    if clip:
+        source["clip"] = clip
+    return {"name": name, "layer": "Vehicle", "components": [source]}
+
+
+def add_sound_and_effects(node):
+    body = next(c for c in node["components"] if c["type"] == "BoxCollider")
+    length, height = body["size"][2], body["size"][1]
+    low = round(body["center"][1] - height * 0.35, 4)
+    impacts = [
+        {"AudioClip": "impact_light", "CollisionMask": OBSTACLE_MASK, "MinMagnitudeCollision": 0,
+         "MaxMagnitudeCollision": 8},
+        {"AudioClip": "impact_medium", "CollisionMask": OBSTACLE_MASK, "MinMagnitudeCollision": 8,
+         "MaxMagnitudeCollision": 20},
+        {"AudioClip": "impact_heavy", "CollisionMask": OBSTACLE_MASK, "MinMagnitudeCollision": 20},
+    ]
+    sounds = {"name": "Sounds", "layer": "Vehicle", "components": [
+        {"type": "CarSFX", "EngineSource": "Sounds/Engine", "WheelsEffectSourceRef": "Sounds/Wheels",
+         "FrictionEffectSourceRef": "Sounds/Friction", "DefaultCollisionClip": "impact_medium",
+         "CollisionEvents": impacts, "DefaultFrictionClip": "friction_scrape", "MinPitch": 0.5, "MaxPitch": 1.5}],
+        "children": [car_source("Engine", "engine_loop", True, 0.45), car_source("Wheels"),
+                     car_source("Friction", "friction_scrape")]}
+    exhaust = {"name": "Exhaust", "layer": "Vehicle", "position": vec(0.3, low, -length / 2 - 0.05),
+               "rotation": vec(0, 180, 0), "components": [
+                   {"type": "ParticleSystem", "playOnAwake": True, "loop": True, "emissionRate": 0,
+                    "startLifetime": 0.45, "startSpeed": 1.2, "startSize": 0.16,
+                    "startColor": [0.55, 0.55, 0.58, 0.45], "maxParticles": 40, "worldSpace": True,
+                    "shapeAngle": 15, "endAlpha": 0, "endSizeFactor": 3}]}
+    effects = {"name": "Effects", "layer": "Vehicle", "components": [
+        {"type": "CarVFX", "ExhaustParticles": ["Effects/Exhaust"]}], "children": [exhaust]}
+    node["children"] += [sounds, effects]
+
+
 def main():
     cars = os.path.join(content_dir(), "cars")
     os.makedirs(cars, exist_ok=True)
     for car in range(22):
         node = car_node(car)
+        add_sound_and_effects(node)
         with open(os.path.join(cars, node["name"] + ".json"), "w") as f:
             json.dump(node, f, indent=1)
             f.write("\n")

@@ -63,6 +63,7 @@ class WheelProbe : public Wheel {
     CurrentSidewaysSlip_ = sideways;
   }
   void SetTemperature(float t) { WheelTemperature_ = t; }
+  void SetSlipNormalized(float slip) { SlipNormalized_ = slip; }
 };
 
 class VehicleTest : public ::testing::Test {
