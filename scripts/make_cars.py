@@ -107,6 +107,111 @@ def shade(hex_colour, amount):
     return "#%02x%02x%02x" % tuple(round(c + (target - c) * abs(amount)) for c in rgb)
 
 
+# --- the tuning ladder ------------------------------------------------------------------------------
+# The collection opens in car order, so the ladder climbs with the car index: every car is a
+# little faster (the driver's top speed on a straight), heavier and tougher than the one before,
+# and grips a little better. The kind gives the character around the ladder: how the power goes
+# down, how many gears, how the tyres behave. docs/car-ladder.md has the figures measured from
+# headless runs.
+LADDER_TOP_SPEED = (17.0, 0.35)     # units per second: car 0, then per car
+LADDER_MASS_STEP = 0.012            # share of the kind's mass added per car
+LADDER_GRIP_STEP = (0.025, 0.01)    # forward and sideways tyre peaks added per car
+LADDER_TOUGHNESS = 0.972            # damage taken, times this per car
+# The first gear tops out at this share of the top speed, the top gear at this multiple of it:
+# a long straight runs through the gearbox.
+FIRST_GEAR_TOP, TOP_GEAR_TOP = 0.7, 1.25
+# Share of the tyres' peak the first gear asks for, and the share of the car's weight on the
+# driven wheels.
+TORQUE_ASK = 0.88
+DRIVEN_SHARE = {"front": 0.52, "rear": 0.55, "all": 1.0}
+# Per kind: gear count, revs at which the gearbox shifts up, seconds without drive per shift,
+# forward and sideways tyre peaks (front, rear), throttle per unit/s below the wanted speed,
+# and how deep a hit dents the body.
+CHARACTER = {
+    "saloon": dict(gears=5, shift=6300, shift_time=0.1, grip=((1.8, 1.45), (1.85, 1.45)), accel=0.5, deform=0.3),
+    "hatch": dict(gears=5, shift=7000, shift_time=0.08, grip=((1.95, 1.4), (1.75, 1.4)), accel=0.55, deform=0.4),
+    "sport": dict(gears=6, shift=7500, shift_time=0.07, grip=((1.8, 1.6), (1.9, 1.6)), accel=0.55, deform=0.35),
+    "muscle": dict(gears=4, shift=5900, shift_time=0.12, grip=((1.75, 1.45), (1.85, 1.3)), accel=0.5, deform=0.3),
+    "utility": dict(gears=5, shift=5400, shift_time=0.12, grip=((1.45, 1.35), (1.45, 1.35)), accel=0.5, deform=0.25),
+    "truck": dict(gears=5, shift=4000, shift_time=0.15, grip=((1.4, 1.3), (1.4, 1.3)), accel=0.5, deform=0.2),
+}
+
+
+def ladder_top_speed(car):
+    base, step = LADDER_TOP_SPEED
+    return base + step * car
+
+
+def ladder_gears(spec, kind, top_speed, shift_rpm):
+    """Overall ratios spaced evenly (in proportion) from the first gear, which reaches the shift
+    revs at FIRST_GEAR_TOP of the top speed, to the top gear, which reaches them beyond it.
+    Written as gear ratios over the kind's final drive."""
+    n = CHARACTER[kind]["gears"]
+    wheel_rpm_per_speed = 60.0 / (2 * math.pi * spec["wheel_r"])
+    first = shift_rpm / (wheel_rpm_per_speed * top_speed * FIRST_GEAR_TOP)
+    top = shift_rpm / (wheel_rpm_per_speed * top_speed * TOP_GEAR_TOP)
+    step = (top / first) ** (1.0 / (n - 1))
+    return [r4(first * step ** g / spec["main"]) for g in range(n)]
+
+
+def apply_ladder(spec, kind, car):
+    """The car's own mass, top speed, gearbox and tyres, from its place on the ladder."""
+    ch = CHARACTER[kind]
+    spec["mass"] = round(spec["mass"] * (1 + LADDER_MASS_STEP * car))
+    spec["top_speed"] = round(ladder_top_speed(car), 2)
+    spec["shift_rpm"] = ch["shift"]
+    spec["gears"] = ladder_gears(spec, kind, spec["top_speed"], ch["shift"])
+    forward_step, side_step = LADDER_GRIP_STEP
+    spec["grip"] = tuple((f + forward_step * car, side + side_step * car) for f, side in ch["grip"])
+
+
+def ladder_torque(spec):
+    """Engine torque at which the first gear asks for TORQUE_ASK of what the driven tyres grip:
+    the car leaps off the line without spinning its wheels past the gearbox's shift block."""
+    front_grip, rear_grip = spec["grip"]
+    peak = max(front_grip[0], rear_grip[0])
+    first = spec["gears"][0] * spec["main"]
+    load = spec["mass"] * GRAVITY * DRIVEN_SHARE[spec["drive"]]
+    return round(TORQUE_ASK * peak * load * spec["wheel_r"] / first)
+
+
+def wheel_setting(label, grip):
+    forward, sideways = grip
+    return {"WheelName": label,
+            "ExtremumSlip_Forward": 0.4, "ExtremumValue_Forward": r4(forward),
+            "AsymptoteSlip_Forward": 0.8, "AsymptoteValue_Forward": r4(forward * 0.6),
+            "Stiffness_Forward": 1.0,
+            "ExtremumSlip_Sideways": 0.25, "ExtremumValue_Sideways": r4(sideways),
+            "AsymptoteSlip_Sideways": 0.5, "AsymptoteValue_Sideways": r4(sideways * 0.8),
+            "Stiffness_Sideways": 1.0}
+
+
+def ladder_preset(spec, kind, car, wheel_names):
+    """The CSList entry: the kind's preset with this car's own numbers laid over it, and one tyre
+    setting for every wheel (in the Wheels order), so no axle keeps the template's default grip."""
+    ch = CHARACTER[kind]
+    front_grip, rear_grip = spec["grip"]
+    wheels = [wheel_setting(n, front_grip if n.startswith("Front") else rear_grip) for n in wheel_names]
+    return {"preset": "settings/presets/" + spec["preset"],
+            "maxSpeedUserInput": spec["top_speed"],
+            # The dashboard's scale, km/h, a little beyond the top speed.
+            "MaxSpeedCarController": round(spec["top_speed"] * 3.6 * 1.6),
+            "MaxMotorTorque": spec["torque"],
+            "MainRatio": spec["main"],
+            "RPMToNextGear": ch["shift"],
+            "RPMToPrevGear": round(ch["shift"] * 0.45),
+            "CutOffRPM": ch["shift"] + 400,
+            "TargetCutOffRPM": ch["shift"] + 100,
+            "MaxRPM": ch["shift"] + 700,
+            "ChangeUpGearTime": ch["shift_time"],
+            "ChangeDownGearTime": ch["shift_time"],
+            "MaxForwardSlipToBlockChangeGear": 0.7,
+            "m_AccelSensitivity": ch["accel"],
+            "DamageFactor": r4(LADDER_TOUGHNESS ** car),
+            "DeformMultiplier": ch["deform"],
+            "wheelSettings": wheels}
+
+
 def car_colour(car):
     base = PALETTE[(car * 3) % len(PALETTE)]
     return shade(base, [0.0, -0.28, 0.22][car // len(PALETTE)])
@@ -330,6 +435,7 @@ def car_node(car):
     name = "Car_%02d" % car
     kind = CAR_KIND[car]
     spec = varied(kind, car)
+    apply_ladder(spec, kind, car)
     truck = spec.get("truck", False)
     L, W, H, c = spec["length"], spec["width"], spec["body_h"], spec["clearance"]
     paint = {"name": name + "_Paint", "color": car_colour(car)}
@@ -421,15 +527,7 @@ def car_node(car):
             wheels.append(wheel(wname, side * half_track, z, spec, 1 if front else 0, driven,
                                 front_brake if front else rear_brake))
     drive_count = sum(1 for w in wheels if w["components"][1]["DriveWheel"])
-    # Pulling power: first gear asks for most of what the driven tyres can grip
-    # (the tyres' peak is about 1.2 times their load), so the car leaps off the line without the
-    # wheels spinning up so far that the gearbox refuses to shift.
-    # Rear drive loses grip sooner (the load shifts back but the tyres spin up first), so it
-    # asks for a smaller share.
-    share = {"front": 0.45, "rear": 0.55, "all": 0.7}[drive]
-    ask = {"front": 0.85, "rear": 0.7, "all": 0.85}[drive]
-    first = spec["gears"][0] * spec["main"]
-    spec["torque"] = round(ask * 1.2 * spec["mass"] * GRAVITY * share * spec["wheel_r"] / first)
+    spec["torque"] = ladder_torque(spec)
 
     com = {"name": "COM", "layer": "Vehicle", "position": vec(0, spec["wheel_r"] * 0.9, 0.05 * wb)}
     marker = {"name": "WaypointTargetObject", "layer": "Vehicle"}
@@ -459,7 +557,7 @@ def car_node(car):
         "Engine": {
             "MaxMotorTorque": spec["torque"],
             "MotorTorqueFromRpmCurve": curve([(0, 0.9), (1, 0.95), (3, 1.0), (5.5, 1.0), (7, 0.85)]),
-            "MaxRPM": 7000, "MinRPM": 800,
+            "MaxRPM": spec["shift_rpm"] + 700, "MinRPM": 800,
         },
         "Steer": {
             "MaxSteerAngle": 32 if truck else 30,
@@ -491,11 +589,12 @@ def car_node(car):
             *root_colliders,
             controller,
             damage_controller(),
-            {"type": "CarSettings", "CSList": ["settings/presets/" + spec["preset"]]},
+            {"type": "CarSettings", "CSList": [ladder_preset(spec, kind, car, [w["name"] for w in wheels])]},
             # The marker's heading looks far down the road, so the driver slows before a turn.
             {"type": "WaypointProgressTracker", "target": "WaypointTargetObject",
              "lookAheadForTargetOffset": 6, "lookAheadForTargetFactor": 0.15,
              "lookAheadForSpeedOffset": 14, "lookAheadForSpeedFactor": 0.9},
+            # The driver binds to the car it sits on ("" is the template's root).
             {"type": "UserInput", "TargetVehicle": "", "m_Target": "WaypointTargetObject",
              "CarSmoke": "Smoke_L", "CarSmoke1": "Smoke_R", "COMLayerMask": GROUND_MASK,
              "m_BrakeCondition": 1, "m_CautiousAngularVelocityFactor": 30, "m_CautiousMaxAngle": 75,

@@ -58,11 +58,11 @@ class DrivingInput : public ::testing::Test {
 
     // The first piece reaches back behind the start line, under the car's tail.
     roadA = MakeRoad("Road_A", -10, 50);
-    roadB = MakeRoad("Road_B", 40, 40);
+    roadB = MakeRoad("Road_B", 40, trackLength - 40);
     plat::GameObject* circuitObject = scene.CreateObject("Circuit");
     circuit = circuitObject->AddComponent<plat::WaypointCircuit>();
     circuit->pointsFromChildren = false;
-    circuit->SetWorldPoints({{0, 0.5f, 0}, {0, 0.5f, 40}, {0, 0.5f, 80}});
+    circuit->SetWorldPoints({{0, 0.5f, 0}, {0, 0.5f, 40}, {0, 0.5f, trackLength}});
 
     plat::TemplatePtr t = plat::Resources::Load(carTemplate);
     car = plat::Resources::Instantiate(*t, level->gameObject());
@@ -98,6 +98,8 @@ class DrivingInput : public ::testing::Test {
   }
   void Fingers(int n) { plat::Input::SetScriptedFingers(n); }
 
+  // Where the straight road ends (Build reads it).
+  float trackLength = 80;
   plat::Engine engine;
   plat::PhysicsWorld world{engine};
   plat::InputSystem input{false};
