@@ -19,6 +19,7 @@ box colliders, the drivetrain (CarController, or TruckController for trucks), th
   follow-disable box): layer "Vehicle", with LevelCompleteCheck and CameraTargetCheck (the
   scene camera frames the car through this object).
 - "Smoke_L", "Smoke_R": tyre smoke behind the rear wheels.
+- "Nos_L", "Nos_R": the nitro jets at the tail (hidden; the CarController's NosPSList).
 - Trucks with a trailer: "TrailerConnector" (the coupling point) and "Trailer" (its own body,
   wheels marked IsTrailWheel, Trailer and TruckTrail, which moves it to the level and couples
   it on the first frame).
@@ -654,12 +655,39 @@ def add_sound_and_effects(node):
     node["children"] += [sounds, effects]
 
 
+def add_nitro_flames(node):
+    """Two nitro jets at the tail, hidden until the nitro lights them (the controller's NosPSList)."""
+    body = next(c for c in node["components"] if c["type"] == "BoxCollider")
+    rear_z = body["center"][2] - body["size"][2] / 2 - 0.15
+    y = body["center"][1] - body["size"][1] / 2 + 0.25
+    half = body["size"][0] * 0.28
+    names = []
+    for side, label in ((-1, "L"), (1, "R")):
+        name = "Nos_" + label
+        names.append(name)
+        node["children"].append({
+            "name": name, "layer": "Vehicle", "active": False,
+            "position": vec(side * half, y, rear_z), "rotation": [0, 180, 0],
+            "components": [{"type": "ParticleSystem", "playOnAwake": True, "loop": True, "emissionRate": 200,
+                            "startLifetime": 0.3, "startSpeed": 6, "startSize": 0.8,
+                            "startColor": [1.0, 0.5, 0.1, 0.95], "maxParticles": 64, "worldSpace": False,
+                            "shapeAngle": 8, "shapeRadius": 0.06, "endAlpha": 0, "endSizeFactor": 0.2}],
+            "children": [{"name": "Core", "layer": "Vehicle", "components": [
+                {"type": "ParticleSystem", "playOnAwake": True, "loop": True, "emissionRate": 140,
+                 "startLifetime": 0.15, "startSpeed": 5, "startSize": 0.45, "startColor": [0.6, 0.8, 1.0, 1.0],
+                 "maxParticles": 32, "worldSpace": False, "shapeAngle": 3, "endAlpha": 0, "endSizeFactor": 0.4}]}],
+        })
+    controller = next(c for c in node["components"] if c["type"] in ("CarController", "TruckController"))
+    controller["NosPSList"] = names
+
+
 def main():
     cars = os.path.join(content_dir(), "cars")
     os.makedirs(cars, exist_ok=True)
     for car in range(22):
         node = car_node(car)
         add_sound_and_effects(node)
+        add_nitro_flames(node)
         with open(os.path.join(cars, node["name"] + ".json"), "w") as f:
             json.dump(node, f, indent=1)
             f.write("\n")

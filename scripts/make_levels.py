@@ -455,6 +455,14 @@ def water_piece():
     }
 
 
+def with_nitro_on_box(piece):
+    """The end road switches the nitro on as the car rolls onto it, before its ramp."""
+    node, end = piece
+    node["children"].append(trigger_volume("NitroOnBox", "Untagged", (0, 0, 1.5), (END_ROAD_WIDTH, 4, 1),
+                                           [{"type": "NitroOnBox"}]))
+    return node, end
+
+
 PIECES = {
     "Start_20": lambda n: piece_straight(n, 20.0, start_back=8.0),
     "Straight_10": lambda n: piece_straight(n, 10.0),
@@ -467,7 +475,7 @@ PIECES = {
     "Ramp_24": lambda n: piece_ramp(n),
     "Finish_20": lambda n: piece_finish(n),
     "EndRoadSlot": lambda n: piece_end_road_slot(n),
-    "EndRoad_00": lambda n: piece_end_road(n),
+    "EndRoad_00": lambda n: with_nitro_on_box(piece_end_road(n)),
 }
 
 CONNECTORS = {name: make(name)[1] for name, make in PIECES.items()}

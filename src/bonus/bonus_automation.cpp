@@ -1,8 +1,9 @@
-// What scripts and state dumps see of the bonus level: the gauge, the run, the crash and the
-// enemy cars; and conditions that let a script time its taps on the needle.
+// What scripts and state dumps see of the bonus level (the gauge, the run, the crash and the
+// enemy cars, with conditions that let a script time its taps on the needle) and of the nitro.
 #include <vector>
 
 #include "bonus/bonus_level_controller.h"
+#include "bonus/m_nitro.h"
 #include "drivers/enemy_car_behaviour.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -58,6 +59,25 @@ const bool kRegistered = [] {
   Automation::SetCondition("bonus_started", [](std::string_view) {
     BonusLevelController* c = BonusLevelController::Find();
     return c && c->_gameStarted;
+  });
+  Automation::SetCondition("nitro_on", [](std::string_view) {
+    M_Nitro* n = M_Nitro::I();
+    return n && n->IsWorkingNitroOn;
+  });
+  Automation::SetCondition("nitro_fired", [](std::string_view) {
+    M_Nitro* n = M_Nitro::I();
+    return n && n->IsNitroActive;
+  });
+  Automation::SetDumpSection("nitro", []() -> Json {
+    M_Nitro* n = M_Nitro::I();
+    if (!n) return nullptr;
+    return {{"on", n->IsWorkingNitroOn},
+            {"fired", n->IsNitroActive},
+            {"flames", M_Nitro::FlamesShown()},
+            {"charge", n->nitroSliderValue},
+            {"bar", n->BarValue()},
+            {"taps", n->Taps()},
+            {"pushed_speed", n->PushedSpeed()}};
   });
   Automation::SetDumpSection("bonus", []() -> Json {
     BonusLevelController* c = BonusLevelController::Find();

@@ -47,6 +47,7 @@ TEST_F(BonusScenario, TheBonusCounterDecidesWhenTheBonusLevelIsPlayed) {
 TEST_F(BonusScenario, WellTimedTapsCrashFasterAndGradeBetterThanBadlyTimedOnes) {
   auto good = Play({"good", "good"}, "good");
   ASSERT_EQ(good.exitCode, 0) << good.output;
+  fs::remove_all(Path("data"));  // the same level again, from a fresh record
   auto bad = Play({"bad"}, "bad");
   ASSERT_EQ(bad.exitCode, 0) << bad.output;
   Json g = Dump("good_crash.json")["bonus"], b = Dump("bad_crash.json")["bonus"];
