@@ -4,6 +4,8 @@
 #include "ending/end_road_best_distance.h"
 #include "ending/m_flags.h"
 #include "ending/m_wheel_of_fortune.h"
+#include "ending/wheel_spin.h"
+#include "flow/pieces/level.h"
 #include "flow/m_level.h"
 #include "flow/pieces/level_complete_box.h"
 #include "flow/player_record.h"
@@ -40,6 +42,26 @@ nlohmann::json MarkerSection() {
           {"blinking", marker->IsBlinking()}};
 }
 
+nlohmann::json WheelSection() {
+  M_WheelOfFortune* wheel = M_WheelOfFortune::I();
+  if (!wheel) return nullptr;
+  nlohmann::json slots = nlohmann::json::array();
+  for (const std::string& car : wheel->SlotCars()) slots.push_back(car);
+  M_Level* m = M_Level::I();
+  plat::GameObject* level = m && m->CurrentLevel ? m->CurrentLevel->gameObject() : nullptr;
+  plat::GameObject* canvas = wheel->MainCanvas.get();
+  return {{"open", wheel->IsActive},
+          {"canvas_shown", canvas && canvas->activeInHierarchy()},
+          {"spinning", wheel->IsSpinning()},
+          {"flying", wheel->IsFlying()},
+          {"auto_spin", wheel->IsAutoSpin},
+          {"angle", wheel->WheelAngle()},
+          {"slot_under_pointer", wheel_spin::SlotUnderPointer(wheel->WheelAngle())},
+          {"slots", slots},
+          {"spins", wheel->SpinCount()},
+          {"level_hidden", level && !level->activeSelf()}};
+}
+
 const bool kRegistered = [] {
   using plat::Automation;
   Automation::SetCondition("wheel_closed", [](std::string_view) {
@@ -54,7 +76,7 @@ const bool kRegistered = [] {
                              {"best_distance", record::LevelEndBestDistance()},
                              {"flags", FlagsSection()},
                              {"best_marker", MarkerSection()},
-                             {"wheel", nullptr}};
+                             {"wheel", WheelSection()}};
     return ending;
   });
   return true;

@@ -9,6 +9,7 @@
 #include "drivers/car_template_check.h"
 #include "ending/m_flags.h"
 #include "economy/m_coin.h"
+#include "ending/m_wheel_of_fortune.h"
 #include "flow/handler_binding.h"
 #include "flow/level_labels.h"
 #include "flow/level_type_choice.h"
@@ -288,6 +289,7 @@ plat::Coroutine M_Level::CreateLevelIE() {
   if (IsCurrentlevelTypeChange) {
     // The wheel of fortune shows the newly chosen car once it exists.
     IsCurrentlevelTypeChange = false;
+    if (M_WheelOfFortune* wheel = M_WheelOfFortune::I()) wheel->OpenAndSpin();
   }
 
   if (plat::GameObject* car = CurrentCar.get()) {
