@@ -30,6 +30,7 @@
 #include "platform/services/automation.h"
 #include "platform/services/device_info.h"
 #include "platform/services/game_clock.h"
+#include "platform/services/prefs_store.h"
 #include "platform/services/services.h"
 #include "platform/ui/ui_automation.h"
 #include "platform/tween/tween_manager.h"
@@ -58,6 +59,22 @@ class AdsSystem : public plat::EngineSystem {
   void BeginFrame() override { plat::AdsService::Instance().Update(plat::Time::unscaledTimeAsDouble()); }
 };
 
+// Values the preference store could not write are tried again every few seconds.
+class PrefsRetrySystem : public plat::EngineSystem {
+ public:
+  void BeginFrame() override {
+    auto& store = plat::PrefStore::Instance();
+    const double now = plat::Time::unscaledTimeAsDouble();
+    if (now < nextTry_ || !store.HasPendingWrites()) return;
+    nextTry_ = now + kRetrySeconds;
+    store.RetryPendingWrites();
+  }
+
+ private:
+  static constexpr double kRetrySeconds = 5;
+  double nextTry_ = kRetrySeconds;
+};
+
 struct Runtime {
   Runtime(plat::Window* window, bool headless)
       : input(!headless), audio(!headless), renderer(headless ? nullptr : window) {
@@ -69,6 +86,7 @@ struct Runtime {
   plat::ResourceSystem resources;
   plat::SceneSystem scenes;
   AdsSystem ads;
+  PrefsRetrySystem prefsRetry;
   plat::AudioSystem audio;
   plat::RenderSystem renderer;
   // Made after the engine and gone before it: bodies unregister from a live world.
@@ -216,6 +234,7 @@ int Run(const Options& o) {
   engine.AddSystem(&runtime->resources, -100);
   engine.AddSystem(&runtime->scenes, -90);
   engine.AddSystem(&runtime->ads, -80);
+  engine.AddSystem(&runtime->prefsRetry, -70);
   engine.AddSystem(&plat::TweenManager::Instance(), 0);
   engine.AddSystem(&runtime->audio, 100);
   engine.AddSystem(&runtime->renderer, plat::RenderSystem::kSystemOrder);

@@ -27,6 +27,7 @@
 #include "platform/math/rotation.h"
 #include "platform/math/scalar.h"
 #include "platform/resources/resources.h"
+#include "platform/services/prefs_store.h"
 #include "platform/services/waypoint_progress_tracker.h"
 #include "platform/ui/text.h"
 #include "settings/velko_localizer.h"
@@ -160,13 +161,17 @@ void M_Level::LevelArrayRefresh() {
 // --- counters and level type -----------------------------------------------------------------
 
 void M_Level::LevelNumberChange() {
-  using plat::math::SaturatingAdd;
-  SetLevelNumber(SaturatingAdd(LevelNumber(), 1));
-  SetLevelFakeNumber(SaturatingAdd(LevelFakeNumber(), 1));
-  SetBonusLevelNumber(SaturatingAdd(BonusLevelNumber(), 1));
-  const int t = CurrentlevelType();
-  record::SetLevelTypeNumber(t, SaturatingAdd(record::LevelTypeNumber(t), 1));
-  CurrentlevelTypeChange();
+  // One transaction: a game killed in the middle keeps the level either counted or not, never
+  // half of it (which would replay the level with the other counters already moved on).
+  plat::PrefStore::Instance().Atomically([this] {
+    using plat::math::SaturatingAdd;
+    SetLevelNumber(SaturatingAdd(LevelNumber(), 1));
+    SetLevelFakeNumber(SaturatingAdd(LevelFakeNumber(), 1));
+    SetBonusLevelNumber(SaturatingAdd(BonusLevelNumber(), 1));
+    const int t = CurrentlevelType();
+    record::SetLevelTypeNumber(t, SaturatingAdd(record::LevelTypeNumber(t), 1));
+    CurrentlevelTypeChange();
+  });
 }
 
 void M_Level::CurrentlevelTypeChange() {

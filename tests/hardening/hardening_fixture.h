@@ -19,8 +19,8 @@ class HardeningTest : public testsupport::TempDirTest {
   HardeningTest() : TempDirTest("plimtor-hard-") {}
 
   // The game headless with its data here, stopped after `limitSeconds` of wall time.
-  testsupport::ProcessResult Run(const std::string& args, int limitSeconds = 60) {
-    std::string cmd = "timeout -s KILL " + std::to_string(limitSeconds) + " " + std::string(PLIMTOR_BINARY) +
+  testsupport::ProcessResult Run(const std::string& args, int limitSeconds = 60, const std::string& prefix = "") {
+    std::string cmd = prefix + "timeout -s KILL " + std::to_string(limitSeconds) + " " + std::string(PLIMTOR_BINARY) +
                       " --headless --data-dir " + Path("data") + " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;

@@ -12,12 +12,21 @@
 //
 // Values are 32-bit signed integers or strings. Keys and values are always bound as statement
 // parameters.
+//
+// A store that cannot be written (a read-only file, a full disk) loses nothing: the values that
+// did not reach the file are kept in memory, reads see them, and RetryPendingWrites() writes
+// them once the file takes writes again. A damaged file is moved aside and every row that can
+// still be read is copied into the fresh store.
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -63,17 +72,47 @@ class PrefStore {
   // Every key with its stored value (numbers for ints, strings for strings), for the state dump.
   nlohmann::json Entries();
 
+  // True while some values live only in memory because the file refused them.
+  bool HasPendingWrites();
+  // Reopens the file and writes the kept values in one transaction; true when none are left.
+  bool RetryPendingWrites();
+  // How many times writes started failing after having worked (or failed from the open on).
+  int FailureSpells();
+
  private:
+  using Value = std::variant<int32_t, std::string>;
+  // A kept write: a value, or nullopt for a deleted key.
+  using PendingValue = std::optional<Value>;
+
+  void Write(std::string_view key, PendingValue value);
+  int WriteToFile(std::string_view key, const PendingValue& value);
+  void StartFailing(const std::string& why);
+  // The kept value of a key, when writes are failing and it has one.
+  const PendingValue* Kept(std::string_view key) const;
+  bool ReadOnlyFile() const;
+  void RepairCompanions(const std::string& path);
+  void Salvage(const std::string& damagedPath);
+  bool FlushPending();
   enum class OpenResult { Ok, Corrupt, Failed };
   OpenResult TryOpen(const std::string& path);
   bool OpenInMemory();
   bool PrepareStatements();
   void FinalizeStatements();
   void EnsureOpen();
-  void MoveAside(const std::string& path);
-  void Execute(sqlite3_stmt* stmt, std::string_view what);
+  // The name the damaged file got, or "" when it could not be moved.
+  std::string MoveAside(const std::string& path);
+  void KeepTransactionWrites();
+  void ListFile(nlohmann::json& entries);
 
   std::recursive_mutex mutex_;
+  std::map<std::string, PendingValue, std::less<>> pending_;
+  bool pendingWipe_ = false;  // a DeleteAll the file has not taken yet
+  bool failing_ = false;
+  int failureSpells_ = 0;
+  // Writes of the open transaction, kept until it commits (a failed commit keeps them here).
+  std::vector<std::pair<std::string, PendingValue>> transactionWrites_;
+  bool transactionWipe_ = false;
+  int transactionDepth_ = 0;
   sqlite3* db_ = nullptr;
   std::string path_;
   sqlite3_stmt* get_ = nullptr;
