@@ -31,6 +31,11 @@ class CameraTarget : public plat::Component {
   // Sets a yaw given relative to the road piece: made absolute at once when the piece's yaw
   // was already added, else on the first frame like the template's own yaw.
   void SetRoadRelativeYaw(float yaw);
+  // Adds the road piece's yaw now if the first frame has not yet (the director frames a new
+  // level before its targets have had a frame).
+  void MakeYawAbsolute() {
+    if (!roadYawApplied_) ApplyRoadYaw();
+  }
 
   void Awake() override;
   void Start() override;

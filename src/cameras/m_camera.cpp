@@ -1,9 +1,11 @@
 #include "cameras/m_camera.h"
 
 #include <cmath>
+#include <vector>
 
 #include "cameras/camera_multi_target.h"
 #include "cameras/camera_target.h"
+#include "cameras/camera_target_check.h"
 #include "cameras/car_camera_script.h"
 #include "cameras/velocity_camera_target.h"
 #include "flow/handler_binding.h"
@@ -59,6 +61,41 @@ void M_Camera::PrepareForLevel() {
     chase->smoothDampTime = kLevelSmoothDampTime;
   }
   if (::CameraMultiTarget* framing = CameraMultiTarget.get()) framing->SetEnabled(true);
+}
+
+CameraTarget* M_Camera::NearestTarget(plat::GameObject& levelRoot, const plat::Vec3& point) {
+  std::vector<CameraTarget*> targets;
+  levelRoot.GetComponentsInChildren<CameraTarget>(targets, false);
+  CameraTarget* nearest = nullptr;
+  float best = 0;
+  for (CameraTarget* t : targets) {
+    const float d = glm::distance(t->transform().position(), point);
+    if (!nearest || d < best) {
+      nearest = t;
+      best = d;
+    }
+  }
+  return nearest;
+}
+
+void M_Camera::FrameNewLevel(plat::GameObject& levelRoot, plat::GameObject& car) {
+  ::CameraMultiTarget* framing = CameraMultiTarget.get();
+  if (!framing || !framing->enabled()) return;
+  // The car's check volume is what the framing keeps in view; it joins on its own at creation,
+  // but a level built before the director woke would still frame the previous car.
+  if (CameraTargetCheck* check = car.GetComponentInChildren<CameraTargetCheck>(false)) {
+    framing->_targets.assign(1, plat::Ref<plat::GameObject>(check->gameObject()));
+  }
+  CameraTarget* target = NearestTarget(levelRoot, car.transform().position());
+  if (!target) return;
+  target->MakeYawAbsolute();
+  ResetTweens();
+  ChooseTruckOffsets();
+  activeCameraTarget = target;
+  IsAnimation = false;
+  IsActiveFollow = true;
+  ApplyRoadTarget(*target, 0);
+  PlaceRig(true);
 }
 
 void M_Camera::ChooseTruckOffsets() {

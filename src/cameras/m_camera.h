@@ -12,6 +12,7 @@
 #include "flow/manager.h"
 #include "platform/core/component.h"
 #include "platform/core/fields.h"
+#include "platform/math/types.h"
 #include "platform/tween/tween.h"
 
 class CameraMultiTarget;
@@ -53,6 +54,12 @@ class M_Camera : public plat::Component, public ManagerSlot<M_Camera> {
   // damping (1.5 for height and rotation) and smooth time (0.25).
   void PrepareForLevel();
 
+  // Frames the car of a level just built at once, with the road's camera target nearest to it
+  // and no transition, so the first frame drawn already shows the car. The target's trigger
+  // then starts a transition from where the camera already is, which changes nothing.
+  void FrameNewLevel(plat::GameObject& levelRoot, plat::GameObject& car);
+  // The road camera target nearest to a point among the level's (null without any).
+  static CameraTarget* NearestTarget(plat::GameObject& levelRoot, const plat::Vec3& point);
   // An angle as the transitions compare them: shifted by 720 and taken modulo 360.
   static float NormalizedAngle(float degrees);
 

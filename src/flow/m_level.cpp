@@ -305,6 +305,10 @@ plat::Coroutine M_Level::CreateLevelIE() {
       tracker->SetCircuit(level->Circuit());
     }
   }
+  // The first frame drawn of the new level already shows the car where it stands.
+  if (M_Camera* camera = M_Camera::I(); camera && CurrentLevel && CurrentCar) {
+    camera->FrameNewLevel(*CurrentLevel->gameObject(), *CurrentCar);
+  }
   if (M_Menu* menu = M_Menu::I()) menu->ChooseScene(4, 6, 14, 13, 18);
   if (M_Analytics* analytics = M_Analytics::I()) analytics->LevelBegin();
 
