@@ -144,7 +144,7 @@ plat::Coroutine M_Game::GameCompleteIE_CarUpgrade() {
 
   plat::Resources::UnloadUnused();
   ChooseScene(7, 8, -1);
-  CallIfBound("M_Siluet.CarSiluetRefreshIE");
+  CallIfBound("M_Siluet.CarSiluetRefresh");
   CallIfBound("Characters.WinAnimation");
 }
 

@@ -6,7 +6,7 @@
 
 #include "cameras/camera_multi_target.h"
 #include "cameras/m_camera.h"
-#include "ending/car_picture.h"
+#include "economy/car_pictures.h"
 #include "ending/lamp_row.h"
 #include "ending/wheel_spin.h"
 #include "feedback/m_audio.h"
@@ -181,7 +181,12 @@ void M_WheelOfFortune::RefreshPictures() {
 void M_WheelOfFortune::ShowPicture(int slot, const std::string& carName) {
   if (slot < int(slotCars_.size())) slotCars_[slot] = carName;
   plat::SpriteRenderer* renderer = slot < int(spriteRenderers.size()) ? spriteRenderers[slot].get() : nullptr;
-  if (renderer && !carName.empty()) renderer->sprite = car_picture::Of(carName);
+  if (!renderer || carName.empty()) return;
+  plat::SpriteRef picture = car_pictures::Picture(carName);
+  if (!picture || !picture->image || picture->image->empty()) return;
+  renderer->sprite = picture->image;
+  // Every picture the same width on its segment, whatever its pixel size.
+  renderer->pixelsPerUnit = float(picture->image->width) / std::max(PictureWidth, 0.01f);
 }
 
 void M_WheelOfFortune::SetWheelAngle(float angle) {
@@ -410,7 +415,7 @@ void M_WheelOfFortune::OpenAndSpinUI() {
     parts[0]->SetActive(false);
     if (k < int(UICarSprites.size()) && !parts[2]->children().empty()) {
       if (auto* picture = parts[2]->children()[0]->GetComponent<plat::UiImage>()) {
-        picture->sprite = plat::SpriteLibrary::FromImage(UICarSprites[k], car_picture::Of(UICarSprites[k]));
+        picture->sprite = car_pictures::Picture(UICarSprites[k]);
       }
     }
     const bool locked = k > activeUIIndex;
@@ -574,5 +579,6 @@ void M_WheelOfFortune::Fields(plat::FieldVisitor& f) {
   f("WheelClaimEffectCont", WheelClaimEffectCont);
   f("SpineEase", SpineEase);
   f("aniTime", aniTime);
+  f("PictureWidth", PictureWidth);
   f("CarOpeningOrderFallback", CarOpeningOrderFallback);
 }

@@ -67,6 +67,8 @@ class M_WheelOfFortune : public plat::Component, public ManagerSlot<M_WheelOfFor
   plat::Ref<plat::GameObject> WheelClaimEffectCont;
   plat::math::Curve SpineEase;
   float aniTime = 3.5f;
+  // Width of a car picture on its segment, in the wheel's units.
+  float PictureWidth = 1.4f;
   // Used when the car collection has not said at which level numbers its cars open.
   std::vector<int> CarOpeningOrderFallback;
 
