@@ -268,6 +268,12 @@ int Run(const Options& o) {
   } presenterRemoval;
   WireAutomation();
   if (!o.screenshot.empty()) runtime->renderer.RequestScreenshot(o.screenshot, o.screenshotAt.value_or(0));
+  // A script's screenshot is written at the end of the frame it is asked in.
+  plat::Automation::actions().screenshot = [headless, &renderer = runtime->renderer](const std::string& path) {
+    if (headless) return false;
+    renderer.RequestScreenshot(path, plat::Time::unscaledTimeAsDouble());
+    return true;
+  };
   plat::SceneManager::ActivateNow(0);
 
   // Without a script, a bot or a window, a run stops by itself after a while.
@@ -318,6 +324,7 @@ int Run(const Options& o) {
   if (!o.dumpState.empty() && !WriteStateDump(o.dumpState)) exitCode = exitCode ? exitCode : 1;
   if (!scripted || o.autoplay) PrintState();
   plat::AdsService::Instance().SetPresenter(nullptr);
+  plat::Automation::actions().screenshot = nullptr;  // it points at this run's renderer
   runtime->renderer.Shutdown();
   runtime->engine.scene().DestroyAll();
   runtime->physics.reset();

@@ -27,7 +27,7 @@ constexpr size_t kMaxScriptBytes = size_t(16) << 20;
 const std::set<std::string>& StepKinds() {
   static const std::set<std::string> kinds = {"wait",     "wait_realtime", "hold",  "fingers", "tap",
                                               "key_down", "key_up",        "until", "call",    "click",
-                                              "set_prefs", "set_ads",      "dump"};
+                                              "set_prefs", "set_ads",      "dump",  "screenshot"};
   return kinds;
 }
 
@@ -248,6 +248,12 @@ ScriptRunner::Progress ScriptRunner::Run(const Json& step) {
   if (kind == "set_ads") {
     if (!v.is_object()) return Fail("\"set_ads\" takes an object");
     plat::AdsService::Instance().ApplySettings(v);
+    return Progress::Done;
+  }
+  if (kind == "screenshot") {
+    if (!v.is_string() || v.get<std::string>().empty()) return Fail("\"screenshot\" takes a file name");
+    if (!actions.screenshot || !actions.screenshot(v.get<std::string>()))
+      return Fail("This run has no window to take a screenshot of");
     return Progress::Done;
   }
   if (kind == "dump") {

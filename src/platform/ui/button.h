@@ -15,6 +15,7 @@ namespace plat {
 class Button : public Selectable {
   PLAT_COMPONENT(Button)
  public:
+  Button() { pressSink = 4; }  // a pressed button sinks, as a physical key would
   std::vector<std::string> onClickHandlers;
   std::vector<std::string> onPointerDownHandlers;
   std::vector<std::string> onPointerUpHandlers;

@@ -32,6 +32,7 @@ void Selectable::UpdateTint() {
 }
 
 void Selectable::Fields(FieldVisitor& f) {
+  f("pressSink", pressSink);
   f("interactable", interactable);
   f("targetGraphic", targetGraphic);
   f("normalColor", normalColor);

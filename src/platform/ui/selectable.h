@@ -24,6 +24,8 @@ class Selectable : public Component, public UiPointerHandler {
   // Whether this control's presses raise `clicked`; off for controls that are not buttons to
   // the player (a full-screen area that is held to drive).
   bool clickFeedback = true;
+  // Interface units the control and its children sink while pressed (buttons: 4).
+  float pressSink = 0;
 
   // Raised for every press a control acts on (a button's click, a toggle's flip), before the
   // control's own handlers, so the game can give every control the same click sound.

@@ -15,6 +15,8 @@ struct Sprite {
   std::string name;
   std::shared_ptr<Image> image;
   UiRect pixelRect;  // region of the image in pixels (top-left origin); empty = the whole image
+  // Left, top, right, bottom edges in image pixels that a sliced image keeps unstretched.
+  Vec4 border{0};
 
   UiRect uvRect() const;
   // Width over height of the region (1 when unknown).

@@ -105,6 +105,27 @@ float TrianglesArea(const std::vector<FillVertex>& t) {
   return area;
 }
 
+void BuildSlicedTriangles(const LocalRect& r, const UiRect& uv, const Vec4& border, const Vec4& uvBorder,
+                          std::vector<FillVertex>& out) {
+  // Local y is up: the bottom border is border.w, the top border.y.
+  float left = border.x, right = border.z, bottom = border.w, top = border.y;
+  const float shrinkX = left + right > r.size.x && left + right > 0 ? r.size.x / (left + right) : 1.0f;
+  const float shrinkY = top + bottom > r.size.y && top + bottom > 0 ? r.size.y / (top + bottom) : 1.0f;
+  left *= shrinkX; right *= shrinkX; bottom *= shrinkY; top *= shrinkY;
+  const float xs[4] = {r.min.x, r.min.x + left, r.min.x + r.size.x - right, r.min.x + r.size.x};
+  const float ys[4] = {r.min.y, r.min.y + bottom, r.min.y + r.size.y - top, r.min.y + r.size.y};
+  // Image rows run down: v grows from the top border to the bottom one.
+  const float us[4] = {uv.x, uv.x + uvBorder.x * uv.width, uv.x + (1 - uvBorder.z) * uv.width, uv.x + uv.width};
+  const float vs[4] = {uv.y + uv.height, uv.y + (1 - uvBorder.w) * uv.height, uv.y + uvBorder.y * uv.height, uv.y};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+      const Vec2 c[4] = {{xs[i], ys[j]}, {xs[i + 1], ys[j]}, {xs[i + 1], ys[j + 1]}, {xs[i], ys[j + 1]}};
+      const Vec2 t[4] = {{us[i], vs[j]}, {us[i + 1], vs[j]}, {us[i + 1], vs[j + 1]}, {us[i], vs[j + 1]}};
+      for (int k : {0, 1, 2, 0, 2, 3}) out.push_back({c[k], t[k]});
+    }
+}
+
 void UiImage::SetFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }
 
 LocalRect UiImage::DrawRect(const LocalRect& r) const {
@@ -127,6 +148,11 @@ void UiImage::Populate(UiDrawList& list, const UiDrawContext& ctx) {
   scratch_.clear();
   if (type == ImageType::Filled) {
     BuildFillTriangles(r, uv, fillMethod, fillOrigin, fillAmount_, fillClockwise, scratch_);
+  } else if (type == ImageType::Sliced && sprite && sprite->image && !sprite->image->empty()) {
+    const Vec2 px = sprite->pixelRect.width > 0 ? Vec2(sprite->pixelRect.width, sprite->pixelRect.height)
+                                                : Vec2(sprite->image->width, sprite->image->height);
+    const Vec4 b = sprite->border * pixelsPerUnitMultiplier;
+    BuildSlicedTriangles(r, uv, b, sprite->border / Vec4(px.x, px.y, px.x, px.y), scratch_);
   } else {
     BuildFillTriangles(r, uv, FillMethod::Horizontal, 0, 1, true, scratch_);
   }
@@ -147,6 +173,7 @@ void UiImage::Fields(FieldVisitor& f) {
   f("fillAmount", fillAmount_);
   f("fillClockwise", fillClockwise);
   f("preserveAspect", preserveAspect);
+  f("pixelsPerUnitMultiplier", pixelsPerUnitMultiplier);
 }
 
 }  // namespace plat

@@ -12,7 +12,9 @@
 
 namespace plat {
 
-enum class ImageType { Simple = 0, Filled = 3 };
+// Sliced: the sprite's border stays its size in interface units (rounded corners keep their
+// radius), the middle stretches.
+enum class ImageType { Simple = 0, Sliced = 1, Filled = 3 };
 enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 4 };
 
 struct FillVertex {
@@ -26,6 +28,10 @@ void BuildFillTriangles(const LocalRect& rect, const UiRect& uv, FillMethod meth
                         bool clockwise, std::vector<FillVertex>& out);
 // The area the triangles cover (for tests and hit checks).
 float TrianglesArea(const std::vector<FillVertex>& triangles);
+// Nine quads: corners of `border` size (left, top, right, bottom in local units; shrunk to fit),
+// edges stretched one way, the middle both. `uvBorder` is the same border as a share of `uv`.
+void BuildSlicedTriangles(const LocalRect& rect, const UiRect& uv, const Vec4& border, const Vec4& uvBorder,
+                          std::vector<FillVertex>& out);
 
 class UiImage : public Graphic {
   PLAT_COMPONENT(UiImage)
@@ -36,6 +42,7 @@ class UiImage : public Graphic {
   int fillOrigin = 0;
   bool fillClockwise = true;
   bool preserveAspect = false;
+  float pixelsPerUnitMultiplier = 1;  // sliced: interface units per sprite border pixel
 
   float fillAmount() const { return fillAmount_; }
   void SetFillAmount(float amount);

@@ -5,6 +5,7 @@
 #include "platform/core/scene.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_mask.h"
+#include "platform/ui/selectable.h"
 
 namespace plat {
 PLAT_REGISTER_COMPONENT(RectMask);
@@ -46,7 +47,10 @@ void UiTree::Visit(GameObject* o, const UiDrawContext& parent, const LocalRect& 
     ctx.rect = {};
   }
   const Transform& t = o->transform();
-  ctx.xform = parent.xform.Child(Vec2(t.localPosition()), Vec2(t.localScale()));
+  Vec2 position(t.localPosition());
+  if (const auto* control = o->GetComponent<Selectable>(); control && control->isPressed())
+    position.y -= control->pressSink;  // local y is up
+  ctx.xform = parent.xform.Child(position, Vec2(t.localScale()));
   visit(o, ctx);
   if (auto* mask = o->GetComponent<RectMask>(); mask && mask->enabled()) {
     UiRect r = ctx.screenRect();
