@@ -16,6 +16,7 @@
 #include "platform/ui/ad_placeholder.h"
 #include "platform/ui/debug_overlay.h"
 #include "platform/ui/frame_stats_panel.h"
+#include "platform/ui/vector_icons.h"
 #include "platform/ui/ui_system.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -115,6 +116,9 @@ bool ConfigurePlatform(const Options& o, bool headless) {
   plat::Random::InitState(o.seed.value_or(headless ? 1 : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count())));
   std::string contentDir = FindContentDir(o);
   plat::Resources::SetContentDir(contentDir);
+  // Scenes name the icons as sprites, so they exist before the first scene loads. Headless runs
+  // draw nothing and skip the rasterising.
+  plat::LoadVectorIcons(contentDir + "/ui/icons.json", /*draw=*/!o.headless);
   plat::AnimController::SetContentDir(contentDir);
   plat::Resources::SetDeterministic(headless);
   plat::Resources::SetLayerResolver([](std::string_view name) { return plat::Layers::NameToLayer(name); });

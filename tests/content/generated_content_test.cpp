@@ -18,11 +18,13 @@ namespace {
 struct Generator {
   const char* script;                 // under scripts/
   std::vector<const char*> folders;   // under content/, every file in them comes from the script
+  std::vector<const char*> files;     // under content/, single files in folders shared with others
 };
 
 const Generator kGenerators[] = {
-    {"make_cars.py", {"cars"}},
-    {"make_levels.py", {"levels", "pieces"}},
+    {"make_cars.py", {"cars"}, {}},
+    {"make_levels.py", {"levels", "pieces"}, {}},
+    {"make_icons.py", {}, {"ui/icons.json"}},
 };
 
 fs::path SourceDir() { return fs::path(PLIMTOR_CONTENT_DIR).parent_path(); }
@@ -55,6 +57,12 @@ TEST_F(GeneratedContent, EveryGeneratorReproducesTheCommittedFiles) {
     const std::string cmd = "python3 " + (SourceDir() / "scripts" / g.script).string() + " --content " +
                             out.string() + " > " + (dir / "log.txt").string() + " 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << g.script << " failed:\n" << ReadAll(dir / "log.txt");
+    for (const char* file : g.files) {
+      const fs::path made = out / file, committed = fs::path(PLIMTOR_CONTENT_DIR) / file;
+      ASSERT_TRUE(fs::exists(made)) << g.script << " did not write content/" << file;
+      EXPECT_TRUE(fs::exists(committed) && ReadAll(made) == ReadAll(committed))
+          << "content/" << file << " differs from what scripts/" << g.script << " writes; " << rerun;
+    }
     for (const char* folder : g.folders) {
       const fs::path committed = fs::path(PLIMTOR_CONTENT_DIR) / folder;
       const std::set<std::string> made = JsonFilesIn(out / folder);

@@ -168,6 +168,7 @@ void UiImage::Fields(FieldVisitor& f) {
   Graphic::Fields(f);
   f("sprite", sprite);
   f("type", type);
+  f("imageType", type);  // templates: "type" already names the component
   f("fillMethod", fillMethod);
   f("fillOrigin", fillOrigin);
   f("fillAmount", fillAmount_);
