@@ -681,16 +681,47 @@ def add_nitro_flames(node):
     controller["NosPSList"] = names
 
 
+# Cars that chase the player's car in some levels: the same cars, driven by CarFollow. They lose
+# what only the car in play has: its driver, its route tracker and the check volume that meets
+# the finish and the camera switches.
+CHASER_CARS = (6, 13, 19)
+
+
+def chaser_node(node):
+    chaser = json.loads(json.dumps(node))
+    chaser["name"] = node["name"].replace("Car_", "Chaser_")
+    chaser["tag"] = "Untagged"
+    player_only = ("UserInput", "WaypointProgressTracker")
+    chaser["components"] = [c for c in chaser["components"] if c["type"] not in player_only]
+    chaser["children"] = [c for c in chaser["children"] if c["name"] != "CheckVolume"]
+    chaser["components"].append({"type": "CarFollow", "m_Target": "WaypointTargetObject",
+                                 "m_SteerSensitivity": 0.06, "m_LateralWanderDistance": 0.3})
+    return chaser
+
+
+def write_chasers(nodes):
+    folder = os.path.join(content_dir(), "chasers")
+    os.makedirs(folder, exist_ok=True)
+    for car in CHASER_CARS:
+        chaser = chaser_node(nodes[car])
+        with open(os.path.join(folder, chaser["name"] + ".json"), "w") as f:
+            json.dump(chaser, f, indent=1)
+            f.write("\n")
+
+
 def main():
     cars = os.path.join(content_dir(), "cars")
     os.makedirs(cars, exist_ok=True)
+    nodes = []
     for car in range(22):
         node = car_node(car)
         add_sound_and_effects(node)
         add_nitro_flames(node)
+        nodes.append(node)
         with open(os.path.join(cars, node["name"] + ".json"), "w") as f:
             json.dump(node, f, indent=1)
             f.write("\n")
+    write_chasers(nodes)
     print("wrote 22 cars")
     return 0
 

@@ -685,6 +685,22 @@ def write_bonus_levels():
     return paths
 
 
+# Some levels send a car after the player's: it starts right behind it and drives while the
+# player holds the screen, as the player's car does.
+CHASERS = ["chasers/Chaser_06", "chasers/Chaser_13", "chasers/Chaser_19"]
+
+
+def has_chasing_car(car, index):
+    return car % 3 == 0 and index == 2
+
+
+def add_chasing_car(node, car, index):
+    if not has_chasing_car(car, index):
+        return
+    node["children"].append({"name": "ChasingCar", "position": vec(0, 0.125, -5.5), "components": [
+        {"type": "ChasingCarSpawn", "Template": CHASERS[(car // 3) % len(CHASERS)]}]})
+
+
 def level_count(car):
     # The first car plays the opening levels, so it has a longer list.
     return 5 if car == 0 else 3
@@ -712,7 +728,9 @@ def main():
             rng = random.Random(1000 * car + index)
             name = "%s_Level_%d" % (key, index)
             seq = choose_sequence(rng, car, index)
-            write("levels/" + name, level_node(name, seq, with_water=(index % 2 == 1), rng=rng))
+            node = level_node(name, seq, with_water=(index % 2 == 1), rng=rng)
+            add_chasing_car(node, car, index)
+            write("levels/" + name, node)
             catalogue[key].append("levels/" + name)
     # Bonus levels are listed by the game scene's M_BonusLevel, apart from the cars' lists.
     write_bonus_levels()
