@@ -3,6 +3,7 @@
 #include <csignal>
 
 #include "economy/m_coin.h"
+#include "economy/m_siluet.h"
 #include "platform/core/handlers.h"
 #include "platform/services/automation.h"
 
@@ -25,8 +26,20 @@ nlohmann::json CoinSection() {
   };
 }
 
-// One section for the whole economy; the other managers add their parts as they come.
-nlohmann::json EconomySection() { return {{"coins", CoinSection()}}; }
+nlohmann::json CollectionSection() {
+  M_Siluet* s = M_Siluet::I();
+  if (!s) return nullptr;
+  return {
+      {"opening_order", s->UsableOpeningOrder()},
+      {"shown_silhouette", s->ShownSilhouette()},
+      {"fill", s->ShownFill()},
+      {"end_fill", s->EndFillAmount},
+      {"offer_delta", s->OfferDelta()},
+      {"animating", s->IsAnimating()},
+  };
+}
+
+nlohmann::json EconomySection() { return {{"coins", CoinSection()}, {"collection", CollectionSection()}}; }
 
 const bool kRegistered = [] {
   plat::Automation::SetDumpSection("economy", EconomySection);

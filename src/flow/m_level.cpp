@@ -10,6 +10,7 @@
 #include "ending/m_flags.h"
 #include "economy/m_coin.h"
 #include "ending/m_wheel_of_fortune.h"
+#include "economy/m_siluet.h"
 #include "flow/handler_binding.h"
 #include "flow/level_labels.h"
 #include "flow/level_type_choice.h"
@@ -182,7 +183,9 @@ void M_Level::CurrentlevelTypeChange() {
   in.nonSaleCarsCount = NonSaleCarsCount;
   in.storedType = CurrentlevelType();
   in.pickForStage = carStages.pickForStage;
-  SetCurrentlevelType(ChooseLevelType(in));
+  int type = ChooseLevelType(in);
+  if (carStages.usable && !carStages.usable(type)) type = 0;
+  SetCurrentlevelType(type);
   IsCurrentlevelTypeChange = true;
 }
 
@@ -225,6 +228,7 @@ plat::Coroutine M_Level::CreateLevelIE() {
   if (!levelListsBuilt_) LevelArrayRefresh();
   DestroyAllLevelItem();
   if (M_Coin* coin = M_Coin::I()) coin->NewRun();
+  if (M_Siluet* siluet = M_Siluet::I()) siluet->LevelCreated();
   if (CurrentlevelType() == -1) CurrentlevelTypeChange();
 
   const bool newLevel = LastLevelNumber != LevelNumber();

@@ -29,6 +29,8 @@ class LevelWater;
 struct CarStages {
   std::function<std::vector<int>()> openingOrder;
   std::function<int(int stage)> pickForStage;
+  // Whether a chosen type can be driven (its car has a template); a type that cannot plays car 0.
+  std::function<bool(int type)> usable;
 };
 
 class M_Level : public plat::Component, public ManagerSlot<M_Level> {
