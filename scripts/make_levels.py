@@ -525,6 +525,17 @@ def choose_sequence(rng, car, index):
     return seq
 
 
+# A word on the road a little ahead of the start that fades away once the car has driven
+# through it: upright, facing the camera behind the car, in the device language.
+def start_label():
+    return {"name": "StartLabel", "layer": "Trigger", "position": vec(0, 2.2, 12), "components": [
+        {"type": "BoxCollider", "isTrigger": True, "size": vec(ROAD_WIDTH, 5, 1.5)},
+        {"type": "DisappearingText", "Text": "StartLabel/Words", "DisappearTime": 1.2, "Action": 1}],
+        "children": [{"name": "Words", "components": [
+            {"type": "TextMesh", "text": "go!", "characterSize": 1.4, "color": "#ffffff"},
+            {"type": "LocalizedLabel", "Key": "go!"}]}]}
+
+
 def level_node(name, seq, with_water, rng):
     x, z, yaw = 0.0, 0.0, 0.0
     children = []
@@ -563,6 +574,7 @@ def level_node(name, seq, with_water, rng):
         decorations.append(visual("Tree_%d" % k, (1.5, 4, 1.5), (side * 14, 2, 10 + 25 * k), "Decoration"))
     level_children.append({"name": "Environment", "components": [{"type": "LevelEnvironment"}],
                            "children": decorations})
+    level_children.append(start_label())
     return {
         "name": name,
         "components": [{"type": "Level", "WaypointCircuit": "Roads", "Roads": road_paths}],
