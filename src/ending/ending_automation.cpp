@@ -50,6 +50,14 @@ nlohmann::json WheelSection() {
   M_Level* m = M_Level::I();
   plat::GameObject* level = m && m->CurrentLevel ? m->CurrentLevel->gameObject() : nullptr;
   plat::GameObject* canvas = wheel->MainCanvas.get();
+  nlohmann::json cards = nlohmann::json::array();
+  if (plat::GameObject* grid = wheel->UIGridCont.get(); grid && wheel->WheelUICont && wheel->WheelUICont->activeSelf()) {
+    for (plat::GameObject* card : grid->children()) {
+      const auto& parts = card->children();
+      if (parts.size() < 4) continue;
+      cards.push_back({{"highlight", parts[0]->activeSelf()}, {"locked", parts[1]->activeSelf()}});
+    }
+  }
   return {{"open", wheel->IsActive},
           {"canvas_shown", canvas && canvas->activeInHierarchy()},
           {"spinning", wheel->IsSpinning()},
@@ -59,7 +67,9 @@ nlohmann::json WheelSection() {
           {"slot_under_pointer", wheel_spin::SlotUnderPointer(wheel->WheelAngle())},
           {"slots", slots},
           {"spins", wheel->SpinCount()},
-          {"level_hidden", level && !level->activeSelf()}};
+          {"level_hidden", level && !level->activeSelf()},
+          {"active_ui_index", wheel->activeUIIndex},
+          {"cards", cards}};
 }
 
 const bool kRegistered = [] {

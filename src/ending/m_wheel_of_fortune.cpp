@@ -109,6 +109,7 @@ void M_WheelOfFortune::Awake() {
 void M_WheelOfFortune::Start() {
   SetActive(MainCanvas, false);
   SetActive(WheelUICont, false);
+  HideButtons();
   if (plat::RectTransform* bg = UIBackground.get()) uiBackgroundStart_ = bg->anchoredPosition();
 }
 
@@ -123,8 +124,7 @@ void M_WheelOfFortune::Open(bool refreshPictures) {
   SetActive(WheelUICont, false);
   MuteWhileOpen();
   SetActive(MainCanvas, true);
-  SetActive(ButtonNoThanks, false);
-  SetActive(ButtonReSpin, false);
+  HideButtons();
   SetActive(TapToSpinButton, !IsAutoSpin);
   if (refreshPictures) RefreshPictures();
   SetActive(WheelOfFortuneCont, true);
@@ -353,6 +353,13 @@ void M_WheelOfFortune::FlyInto(plat::Camera* camera, ::CameraMultiTarget* framin
   if (M_Audio* audio = M_Audio::I()) audio->VolumeOn();
 }
 
+void M_WheelOfFortune::HideButtons() {
+  for (const auto* button : {&TapToSpinButton, &ButtonReSpin, &ButtonNoThanks, &TapToSpinButtonUI, &ButtonReSpinUI,
+                             &ButtonNoThanksUI}) {
+    SetActive(*button, false);
+  }
+}
+
 void M_WheelOfFortune::MuteWhileOpen() {
   if (M_Audio::IsActive()) plat::AudioListener::volume = 0;
 }
@@ -392,8 +399,7 @@ void M_WheelOfFortune::OpenAndSpinUI() {
   if (plat::RectTransform* bg = UIBackground.get()) bg->SetAnchoredPosition(uiBackgroundStart_ - plat::Vec2(0, kUiDropBelow));
   MuteWhileOpen();
   SetActive(MainCanvas, true);
-  SetActive(ButtonNoThanksUI, false);
-  SetActive(ButtonReSpinUI, false);
+  HideButtons();
   SetActive(TapToSpinButtonUI, !IsAutoSpin);
   SetActive(WheelUICont, true);
   SetActive(WheelOfFortuneCont, false);

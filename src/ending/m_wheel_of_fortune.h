@@ -115,6 +115,8 @@ class M_WheelOfFortune : public plat::Component, public ManagerSlot<M_WheelOfFor
   void WatchForRespin(plat::GameObject* noThanks, plat::GameObject* reSpin);
   void FlyInto(plat::Camera* camera, ::CameraMultiTarget* framing, plat::GameObject* cont);
   void MuteWhileOpen();
+  // Both presentations' buttons; each opening shows the ones it needs.
+  void HideButtons();
   plat::Coroutine OffIE();
   plat::Coroutine LampIE();
   plat::Coroutine HideLevelIE();

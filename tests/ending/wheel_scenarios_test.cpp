@@ -139,3 +139,27 @@ TEST_F(FlowScenario, TheBotSpinsTheWheelAndTakesTheNextLevels) {
     ++completes;
   EXPECT_EQ(completes, 4) << r.output;
 }
+
+TEST_F(FlowScenario, TheFlatTwinLocksUnopenedCardsHopsAndLandsOnTheCarsCard) {
+  auto r = Run({{{"set_prefs", {{"LevelNumber", 5}, {"CurrentlevelType", 0}}}}, Until("level_ready"), Wait(1.0),
+                Call("M_WheelOfFortune.OpenAndSpinUI"), Wait(0.7), DumpStep("open.json"), Click("TapToSpinButtonUI"),
+                Wait(2.3), DumpStep("landed.json"), Click("ButtonNoThanksUI"), Wait(0.1), DumpStep("closed.json")},
+               kVideoReady);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  Json open = Wheel(Dump("open.json"));
+  // Level 5 lies between the second and third openings of the order: cards up to 2 are open.
+  ASSERT_EQ(open["active_ui_index"], 2);
+  ASSERT_EQ(open["cards"].size(), 12u);
+  for (int k = 0; k < 12; ++k) {
+    EXPECT_EQ(open["cards"][k]["locked"], k > 2) << k;
+    EXPECT_FALSE(open["cards"][k]["highlight"].get<bool>()) << k;
+  }
+  Json landedDump = Dump("landed.json");
+  Json landed = Wheel(landedDump);
+  EXPECT_EQ(landed["spins"], 1);
+  // Car_00 is card 0, and only its highlight is on.
+  for (int k = 0; k < 12; ++k) EXPECT_EQ(landed["cards"][k]["highlight"], k == 0) << k;
+  EXPECT_TRUE(landedDump["texts"].contains("ReSpinTextUI"));
+  EXPECT_FALSE(landedDump["texts"].contains("ReSpinText"));  // the 3-D wheel's buttons stay hidden
+  EXPECT_FALSE(Wheel(Dump("closed.json"))["open"].get<bool>());
+}
