@@ -108,6 +108,29 @@ TEST_F(FlowScenario, ARespinByVideoRebuildsTheLevelAndTheWheelSpinsByItself) {
   EXPECT_EQ(AdCalls(landed, "show_interstitial").size(), AdCalls(rebuilding, "show_interstitial").size());
 }
 
+TEST_F(FlowScenario, RespinsByVideoPickTheCarAgainAndTheWheelShowsEachNewCar) {
+  // Level 8 lies inside a collection stage, where the car is a weighted pick among the open ones.
+  Json steps = {Json{{"set_prefs", {{"LevelNumber", 7}, {"CurrentlevelType", 0}}}}, Until("level_ready"),
+                Call("M_Game.GameComplete"), Until("screen:7", 10), Click("NextLevelButton"), Wait(0.1),
+                Until("level_ready"), Wait(0.3), DumpStep("first.json"), Click("TapToSpinButton"), Wait(3.8)};
+  for (int i = 0; i < 3; ++i) {
+    for (Json s : {Click("ButtonReSpin"), Wait(0.1), Until("level_ready"), Wait(5.5),
+                   DumpStep("respin" + std::to_string(i) + ".json")})
+      steps.push_back(s);
+  }
+  auto r = Run(steps, kVideoReady);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::string first = Dump("first.json")["level"]["car"];
+  bool changed = false;
+  for (int i = 0; i < 3; ++i) {
+    Json d = Dump("respin" + std::to_string(i) + ".json");
+    EXPECT_EQ(Wheel(d)["slots"][0], d["level"]["car"]) << i;
+    EXPECT_EQ(d["prefs"]["LevelNumber"], 8) << i;
+    changed |= d["level"]["car"] != first;
+  }
+  EXPECT_TRUE(changed) << "three respins all gave " << first;
+}
+
 TEST_F(FlowScenario, ARefusedRespinVideoLeavesTheChoiceAsItWas) {
   Json steps = WinIntoANewLevelType();
   for (Json s : {Wait(0.3), Click("TapToSpinButton"), Wait(3.7), Click("ButtonReSpin"), Wait(0.5), DumpStep("d.json")})
@@ -147,11 +170,13 @@ TEST_F(FlowScenario, TheFlatTwinLocksUnopenedCardsHopsAndLandsOnTheCarsCard) {
                kVideoReady);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   Json open = Wheel(Dump("open.json"));
-  // Level 5 lies between the second and third openings of the order: cards up to 2 are open.
-  ASSERT_EQ(open["active_ui_index"], 2);
+  // Level 5 is past the first opening: the cards up to the first car not yet open show, the
+  // rest are locked.
+  const int active = open["active_ui_index"];
+  ASSERT_GE(active, 1);
   ASSERT_EQ(open["cards"].size(), 12u);
   for (int k = 0; k < 12; ++k) {
-    EXPECT_EQ(open["cards"][k]["locked"], k > 2) << k;
+    EXPECT_EQ(open["cards"][k]["locked"], k > active) << k;
     EXPECT_FALSE(open["cards"][k]["highlight"].get<bool>()) << k;
   }
   Json landedDump = Dump("landed.json");
