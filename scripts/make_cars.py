@@ -432,6 +432,21 @@ def damage_controller():
             "UseNoise": True, "NoiseSize": 10, "CalculateNormals": True}
 
 
+def hit_effects(paint):
+    """Hot sparks and bits of paint that fly from a hard hit (HitSparks moves them to the contact)."""
+    def burst(name, **settings):
+        base = {"type": "ParticleSystem", "playOnAwake": False, "loop": False, "emissionRate": 0,
+                "maxParticles": 40, "worldSpace": True, "endAlpha": 0}
+        return {"name": name, "layer": "Vehicle", "components": [dict(base, **settings)]}
+    return [burst("Sparks", startLifetime=0.35, startSpeed=7, speedVariation=0.5, startSize=0.09, shapeAngle=70,
+                  gravityModifier=0.6, startColors=["#fff3b0", "#ffc93c", "#ff9f1c"], endSizeFactor=0.3,
+                  material={"name": "Sparks", "unlit": True}),
+            burst("Debris", startLifetime=0.9, startSpeed=4, speedVariation=0.5, startSize=0.14, shapeAngle=60,
+                  gravityModifier=1.2, startColors=[paint, "#2a2d33"], endAlpha=0.8,
+                  material={"name": "Debris", "unlit": True,
+                            "texture": {"pattern": "grain", "color": "#ffffff", "grain": 0, "size": 4}})]
+
+
 def car_node(car):
     name = "Car_%02d" % car
     kind = CAR_KIND[car]
@@ -600,13 +615,14 @@ def car_node(car):
              "CarSmoke": "Smoke_L", "CarSmoke1": "Smoke_R", "COMLayerMask": GROUND_MASK,
              "m_BrakeCondition": 1, "m_CautiousAngularVelocityFactor": 30, "m_CautiousMaxAngle": 75,
              "m_CautiousSpeedFactor": 0.4, "m_SteerSensitivity": 0.06, "m_LateralWanderDistance": 0.3},
+            {"type": "HitSparks", "Sparks": "Sparks", "Debris": "Debris"},
         ],
         "children": [
             {"name": "Body", "layer": "Vehicle", "children": body},
             {"name": "Glass", "layer": "Vehicle", "children": glass},
             {"name": "Lamps", "layer": "Vehicle", "children": lamps},
             {"name": "Wheels", "layer": "Vehicle", "children": wheels},
-            com, marker, check, *smoke, *extra,
+            com, marker, check, *smoke, *extra, *hit_effects(car_colour(car)),
         ],
     }
     assert drive_count > 0

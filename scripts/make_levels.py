@@ -333,6 +333,27 @@ CHEQUER_LINE = {"name": "FinishLine", "color": "#ffffff", "unlit": False, "textu
                 "textureScale": [7.5, 1.5]}
 
 
+CONFETTI_COLOURS = ["#e63946", "#ffb703", "#219ebc", "#8ac926", "#ff7f11", "#9b5de5", "#f15bb5", "#ffffff"]
+
+
+def confetti_cannons():
+    """Two cannons at the gate's feet that shoot paper squares up and over the road. They sit in
+    the finish box's frame, which faces back down the road."""
+    cannons = []
+    for side, label in ((-1, "L"), (1, "R")):
+        cannons.append({"name": "Confetti" + label, "position": vec(side * (ROAD_WIDTH / 2 + 0.2), -1.5, 0),
+                        # Up (-90 pitch) and leaning in over the road.
+                        "rotation": vec(-70, 0, 0), "components": [
+            {"type": "ParticleSystem", "playOnAwake": False, "loop": False, "emissionRate": 0,
+             "startLifetime": 2.6, "startSpeed": 11, "speedVariation": 0.35, "startSize": 0.22,
+             "gravityModifier": 0.35, "maxParticles": 120, "worldSpace": True, "shapeAngle": 22,
+             "endAlpha": 0.6, "endSizeFactor": 0.8, "startColors": CONFETTI_COLOURS,
+             "material": {"name": "Confetti", "unlit": True,
+                          "texture": {"pattern": "grain", "color": "#ffffff", "grain": 0, "size": 4}}}]})
+        cannons[-1]["rotation"] = vec(-70, side * -18, 0)
+    return cannons
+
+
 def piece_finish(name, length=20.0):
     collider, surface = straight_slab(0.0, length, "Road")
     box_z = length - 2.0
@@ -345,6 +366,8 @@ def piece_finish(name, length=20.0):
     # The box mesh is centred on the object: lift the object's drawing to match the volume.
     finish["components"][0]["center"] = [0, 0, 0]
     finish["position"] = vec(0, 2, box_z)
+    finish["components"].append({"type": "FinishCelebration"})
+    finish["children"] = confetti_cannons()
     posts = {"name": "Gate", "position": vec(0, 0, box_z), "children": [
         visual("PostLeft", (0.4, 5, 0.4), (-ROAD_WIDTH / 2 - 0.4, 2.5, 0), "FinishPost"),
         visual("PostRight", (0.4, 5, 0.4), (ROAD_WIDTH / 2 + 0.4, 2.5, 0), "FinishPost"),

@@ -13,7 +13,12 @@ namespace plat {
 
 PLAT_REGISTER_COMPONENT(ParticleSystem);
 
-ParticleSystem::ParticleSystem() { InstanceList<ParticleSystem>::Add(this); }
+ParticleSystem::ParticleSystem() {
+  // Each effect its own sequence (in creation order, so runs repeat).
+  static std::uint64_t made = 0;
+  randomState_ += 0x632be59bd9b4e019ull * ++made;
+  InstanceList<ParticleSystem>::Add(this);
+}
 ParticleSystem::~ParticleSystem() { InstanceList<ParticleSystem>::Remove(this); }
 
 const std::vector<ParticleSystem*>& ParticleSystem::All() { return InstanceList<ParticleSystem>::All(); }
@@ -41,30 +46,42 @@ void ParticleSystem::Emit(int count) {
   for (int i = 0; i < count; ++i) EmitOne();
 }
 
+float ParticleSystem::NextRandom() {
+  // Effects draw from their own stream: how many particles a puff or a burst makes never moves
+  // the game's random source, which drives the driver's wander and other gameplay choices.
+  randomState_ = randomState_ * 6364136223846793005ull + 1442695040888963407ull;
+  return float(std::uint32_t(randomState_ >> 40)) / float(1u << 24);
+}
+
 void ParticleSystem::EmitOne() {
   // A direction inside the cone around local forward.
   const float angle = glm::radians(std::clamp(shapeAngle, 0.0f, 180.0f));
   const float cosMax = std::cos(angle);
-  const float cosTheta = 1.0f - Random::value() * (1.0f - cosMax);
+  const float cosTheta = 1.0f - NextRandom() * (1.0f - cosMax);
   const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
-  const float phi = Random::Range(0.0f, 6.2831853f);
+  const float phi = NextRandom() * 6.2831853f;
   const Vec3 localDir(sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta);
   Vec3 localOffset(0);
   if (shapeRadius > 0) {
-    const Vec2 disc = Random::insideUnitCircle() * shapeRadius;
+    const float r = std::sqrt(NextRandom()) * shapeRadius, a = NextRandom() * 6.2831853f;
+    const Vec2 disc(r * std::cos(a), r * std::sin(a));
     localOffset = Vec3(disc.x, disc.y, 0);
   }
   Particle p;
   p.lifetime = std::max(startLifetime, 1e-3f);
   p.size = startSize;
   p.color = startColor;
+  if (!startColors.empty())
+    p.color = startColors[std::min(startColors.size() - 1, size_t(NextRandom() * float(startColors.size())))];
+  float speed = startSpeed;
+  if (speedVariation > 0) speed *= 1.0f + speedVariation * (2.0f * NextRandom() - 1.0f);
   if (worldSpace) {
     const Transform& t = transform();
     p.position = t.TransformPoint(localOffset);
-    p.velocity = t.rotation() * localDir * startSpeed;
+    p.velocity = t.rotation() * localDir * speed;
   } else {
     p.position = localOffset;
-    p.velocity = localDir * startSpeed;
+    p.velocity = localDir * speed;
   }
   particles_.push_back(p);
 }
@@ -143,6 +160,8 @@ void ParticleSystem::Fields(FieldVisitor& f) {
   f("endAlpha", endAlpha);
   f("endSizeFactor", endSizeFactor);
   f("material", material);
+  f("startColors", startColors);
+  f("speedVariation", speedVariation);
 }
 
 }  // namespace plat

@@ -6,6 +6,7 @@
 // Play() starts emission (rate per second, and the loop/duration cycle); Stop() ends emission
 // and lets living particles finish (Stop(true) also clears them); Emit(n) adds n particles at
 // once whether or not the effect is playing.
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -38,6 +39,9 @@ class ParticleSystem : public Component {
   float startSpeed = 5.0f;
   float startSize = 1.0f;
   Color startColor = Color::White();
+  // When not empty, each particle takes one of these instead of startColor (confetti).
+  std::vector<Color> startColors;
+  float speedVariation = 0;  // each particle's speed varies by up to this share either way
   float gravityModifier = 0;  // multiples of 9.81 downwards
   int maxParticles = 1000;
   bool worldSpace = true;  // false: particles move with the object
@@ -73,10 +77,12 @@ class ParticleSystem : public Component {
 
  private:
   void EmitOne();
+  float NextRandom();  // 0 .. 1
   std::vector<Particle> particles_;
   bool playing_ = false;
   float cycleTime_ = 0;
   float emitDebt_ = 0;  // fractional particles carried between frames
+  std::uint64_t randomState_ = 0x9e3779b97f4a7c15ull;
 };
 
 }  // namespace plat

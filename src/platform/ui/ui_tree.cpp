@@ -48,7 +48,8 @@ void UiTree::Visit(GameObject* o, const UiDrawContext& parent, const LocalRect& 
   }
   const Transform& t = o->transform();
   Vec2 position(t.localPosition());
-  if (const auto* control = o->GetComponent<Selectable>(); control && control->isPressed())
+  // Only what the player sees as a button sinks; a full-screen area held to drive stays put.
+  if (const auto* control = o->GetComponent<Selectable>(); control && control->clickFeedback && control->isPressed())
     position.y -= control->pressSink;  // local y is up
   ctx.xform = parent.xform.Child(position, Vec2(t.localScale()));
   visit(o, ctx);
