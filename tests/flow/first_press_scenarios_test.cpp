@@ -104,3 +104,15 @@ TEST_P(DamagedRecordScenario, EveryStartReachesAPlayableLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, DamagedRecordScenario, ::testing::ValuesIn(kDamagedRecords));
+
+TEST_F(FlowScenario, ReleaseToSlowDownShowsOnlyWhileTheCarMoves) {
+  auto r = Run({Until("level_ready"), Call("M_Game.HandClose"), Wait(0.3), DumpStep("still.json"), {{"hold", true}},
+                Wait(2), DumpStep("driving.json"), {{"hold", false}}, Wait(5), DumpStep("stopped.json")});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  Json still = Dump("still.json"), driving = Dump("driving.json"), stopped = Dump("stopped.json");
+  ASSERT_EQ(still["screens"], Json::array({1, 4, 6}));
+  EXPECT_FALSE(still["texts"].contains("ReleaseToSlowDownText"));
+  EXPECT_TRUE(driving["texts"].contains("ReleaseToSlowDownText"));
+  ASSERT_LT(stopped["car"]["speed"].get<double>(), 0.5);
+  EXPECT_FALSE(stopped["texts"].contains("ReleaseToSlowDownText"));
+}
