@@ -12,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/frame_pacer.h"
 #include "platform/render/render_system.h"
+#include "platform/render/screen.h"
 #include "platform/render/window.h"
 #include "platform/ui/ad_placeholder.h"
 #include "platform/ui/debug_overlay.h"
@@ -163,6 +164,16 @@ void WireAutomation() {
     }
     return "Unknown object \"" + name + "\"";
   };
+  plat::Automation::SetDumpSection("layout", [] {
+    std::vector<plat::LayoutEntry> entries;
+    if (plat::Scene::Current()) plat::CollectLayout(*plat::Scene::Current(), entries);
+    nlohmann::json out = nlohmann::json::array();
+    for (const auto& e : entries) {
+      out.push_back({{"name", e.name}, {"control", e.isControl}, {"rect", {e.x, e.y, e.width, e.height}},
+                     {"fits", e.fits}});
+    }
+    return out;
+  });
   plat::Automation::SetDumpSection("texts", [] {
     std::map<std::string, std::string> texts;
     if (plat::Scene::Current()) plat::CollectActiveTexts(*plat::Scene::Current(), texts);
@@ -213,12 +224,21 @@ int Run(const Options& o) {
   plat::Window window;
   bool headless = o.headless;
   if (!headless) {
-    if (!window.Open(plat::WindowSettings{})) {
+    plat::WindowSettings settings;
+    if (o.windowWidth > 0) {
+      settings.width = o.windowWidth;
+      settings.height = o.windowHeight;
+    }
+    if (!window.Open(settings)) {
       std::fprintf(stderr, "plimtor: no window could be opened (see the log); running headless\n");
       headless = true;
     }
   }
   if (!ConfigurePlatform(o, headless)) return 2;
+  if (headless && o.windowWidth > 0) {
+    plat::Screen::SetSize(o.windowWidth, o.windowHeight);
+    plat::DeviceInfo::Instance().SetScreenSize(o.windowWidth, o.windowHeight);
+  }
 
   ScriptRunner script;
   bool scripted = !o.script.empty();

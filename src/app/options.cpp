@@ -42,6 +42,19 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   auto* shot = cli.add_option("--screenshot", o.screenshot, "Write a PNG of the window and exit");
   cli.add_option("--screenshot-at", o.screenshotAt, "Game time of the screenshot")->needs(shot);
   cli.add_flag("--verbose", o.verbose, "Print info lines of the engine log");
+  cli.add_option_function<std::string>(
+         "--window-size",
+         [&o](const std::string& size) {
+           int w = 0, h = 0;
+           char x = 0, rest = 0;
+           if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w < 64 ||
+               h < 64 || w > 16384 || h > 16384) {
+             throw CLI::ValidationError("--window-size", "takes WIDTHxHEIGHT in pixels, 64 to 16384, e.g. 700x500");
+           }
+           o.windowWidth = w;
+           o.windowHeight = h;
+         },
+         "Window size in pixels, WIDTHxHEIGHT (headless: the screen laid out for)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -22,6 +22,10 @@ struct Options {
   std::string screenshot;
   std::optional<double> screenshotAt;
   bool verbose = false;
+  // "--window-size 700x500": the window's size, or the screen a headless run lays out for
+  // (1080 x 1920 without it).
+  int windowWidth = 0;
+  int windowHeight = 0;
 };
 
 // Parses argv. Returns an exit code when the process should stop (help, bad flags), else nullopt.

@@ -18,9 +18,16 @@ float Canvas::ScaleFor(Vec2 screen, Vec2 reference, float match) {
   return std::exp2(logWidth + (logHeight - logWidth) * m);
 }
 
+float Canvas::ExpandScaleFor(Vec2 screen, Vec2 reference) {
+  if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return 1;
+  return std::min(screen.x / reference.x, screen.y / reference.y);
+}
+
 float Canvas::scaleFactor() const {
   if (!scaleWithScreenSize) return constantScaleFactor > 0 ? constantScaleFactor : 1;
-  return ScaleFor({float(Screen::width()), float(Screen::height())}, referenceResolution, matchWidthOrHeight);
+  const Vec2 screen{float(Screen::width()), float(Screen::height())};
+  if (expand) return ExpandScaleFor(screen, referenceResolution);
+  return ScaleFor(screen, referenceResolution, matchWidthOrHeight);
 }
 
 Vec2 Canvas::size() const {
@@ -46,6 +53,7 @@ void Canvas::Awake() {
 void Canvas::Fields(FieldVisitor& f) {
   f("referenceResolution", referenceResolution);
   f("matchWidthOrHeight", matchWidthOrHeight);
+  f("expand", expand);
   f("scaleWithScreenSize", scaleWithScreenSize);
   f("constantScaleFactor", constantScaleFactor);
   f("sortingOrder", sortingOrder);

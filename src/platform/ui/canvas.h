@@ -18,6 +18,10 @@ class Canvas : public Component {
 
   Vec2 referenceResolution = kReferenceResolution;
   float matchWidthOrHeight = 0;
+  // Instead of matching: scale by the smaller of the two ratios, so the whole reference
+  // rectangle fits on any screen (the canvas grows the other way). A layout made for the
+  // reference then fits every window from landscape to very tall portrait.
+  bool expand = false;
   bool scaleWithScreenSize = true;
   float constantScaleFactor = 1;  // used when not scaling with the screen size
   int sortingOrder = 0;
@@ -33,6 +37,7 @@ class Canvas : public Component {
   Vec2 CanvasToScreenPoint(Vec2 canvasPoint) const { return rootXform().Apply(canvasPoint); }
 
   static float ScaleFor(Vec2 screenSize, Vec2 referenceResolution, float matchWidthOrHeight);
+  static float ExpandScaleFor(Vec2 screenSize, Vec2 referenceResolution);
 
   void Awake() override;
   void Fields(FieldVisitor& f) override;

@@ -55,6 +55,21 @@ Vec2 Text::PreferredSize() {
   return {layout.width, layout.height};
 }
 
+bool Text::FitsRect(const LocalRect& rect, float pixelsPerUnit) {
+  if (text_.empty()) return true;
+  Layout(rect, pixelsPerUnit);  // resolves the best-fit size
+  TextSettings s;
+  s.alignment = alignment;
+  s.horizontalOverflow = horizontalOverflow;
+  s.verticalOverflow = VerticalWrapMode::Overflow;
+  s.lineSpacing = lineSpacing;
+  s.pixelsPerUnit = pixelsPerUnit;
+  s.fontSize = resolvedSize_;
+  TextLayout whole;
+  LayoutText(DecodeUtf8(text_), s, rect, whole);
+  return whole.height <= rect.size.y + 0.01f && whole.width <= rect.size.x + 0.01f;
+}
+
 void Text::Populate(UiDrawList& list, const UiDrawContext& ctx) {
   Color c = finalColor(ctx.alpha);
   if (c.a <= 0 || text_.empty()) return;

@@ -31,6 +31,9 @@ class Text : public Graphic {
   int resolvedFontSize() const { return resolvedSize_; }
   // Width and height of the text on one line per paragraph, at fontSize.
   Vec2 PreferredSize();
+  // Whether the whole text, at the size the layout uses, fits the rectangle: no line cut off at
+  // the bottom, none wider than the rectangle.
+  bool FitsRect(const LocalRect& rect, float pixelsPerUnit);
 
   void Populate(UiDrawList& list, const UiDrawContext& ctx) override;
   void Fields(FieldVisitor& f) override;

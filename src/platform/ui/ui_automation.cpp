@@ -1,11 +1,13 @@
 #include "platform/ui/ui_automation.h"
 
+#include <cmath>
 #include <functional>
 
 #include "platform/core/scene.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_event_system.h"
+#include "platform/ui/ui_tree.h"
 
 namespace plat {
 namespace {
@@ -59,6 +61,22 @@ void CollectActiveTexts(const Scene& scene, std::map<std::string, std::string>& 
     for (const auto& c : o->components()) {
       auto* t = dynamic_cast<Text*>(c.get());
       if (t && t->IsAlive() && t->enabled()) out.emplace(o->name(), t->text());
+    }
+  });
+}
+
+void CollectLayout(const Scene& scene, std::vector<LayoutEntry>& out) {
+  UiTree::Walk(scene, [&](GameObject* o, const UiDrawContext& ctx) {
+    const UiRect r = ctx.screenRect();
+    for (const auto& c : o->components()) {
+      if (!c->IsAlive() || !c->enabled()) continue;
+      if (auto* text = dynamic_cast<Text*>(c.get())) {
+        if (text->text().empty() || text->finalColor(ctx.alpha).a <= 0) continue;
+        const float ppu = std::abs(ctx.xform.scale.x);
+        out.push_back({o->name(), false, r.x, r.y, r.width, r.height, text->FitsRect(ctx.rect, ppu > 0 ? ppu : 1)});
+      } else if (dynamic_cast<Selectable*>(c.get())) {
+        out.push_back({o->name(), true, r.x, r.y, r.width, r.height, true});
+      }
     }
   });
 }

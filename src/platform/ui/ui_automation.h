@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plat {
 
@@ -25,5 +26,16 @@ ClickResult ClickButton(std::string_view objectName);  // in Scene::Current()
 // Every active, enabled text label by its object's name (the first in scene order wins when
 // names repeat).
 void CollectActiveTexts(const Scene& scene, std::map<std::string, std::string>& out);
+
+// Where the shown interface lies on the screen: every drawn, non-empty label and every control,
+// in draw order, with its rectangle in screen pixels (top-left origin) and, for labels, whether
+// the whole text fits its rectangle.
+struct LayoutEntry {
+  std::string name;
+  bool isControl = false;
+  float x = 0, y = 0, width = 0, height = 0;
+  bool fits = true;
+};
+void CollectLayout(const Scene& scene, std::vector<LayoutEntry>& out);
 
 }  // namespace plat

@@ -1,0 +1,82 @@
+// Every screen fits every window from 4:3 landscape to 9:21 portrait: the headless game laid out
+// for a window size walks the main screens (level start, driving, fail, main menu, roll-out,
+// level complete), and the dump's layout section must show every label and control inside the
+// screen, every label's whole text, and no label half under a control.
+#include <cmath>
+#include <string>
+
+#include "flow_fixture.h"
+
+using namespace flowtest;
+
+namespace {
+struct Window {
+  const char* size;
+  const char* language;
+};
+
+const Window kWindows[] = {
+    {"700x500", "English"}, {"700x500", "Russian"},  {"450x1000", "English"},
+    {"450x1000", "Russian"}, {"1080x1920", "German"}, {"600x450", "Japanese"},
+};
+
+const char* kScreens[] = {"start", "drive", "fail", "menu", "rolling", "complete"};
+
+struct Box {
+  double x, y, w, h;
+};
+Box BoxOf(const Json& e) { return {e["rect"][0], e["rect"][1], e["rect"][2], e["rect"][3]}; }
+bool Overlap(const Box& a, const Box& b) {
+  return a.x < b.x + b.w - 1 && b.x < a.x + a.w - 1 && a.y < b.y + b.h - 1 && b.y < a.y + a.h - 1;
+}
+bool Inside(const Box& a, const Box& b) {
+  return a.x >= b.x - 1 && a.y >= b.y - 1 && a.x + a.w <= b.x + b.w + 1 && a.y + a.h <= b.y + b.h + 1;
+}
+
+class LayoutScenario : public FlowScenario, public ::testing::WithParamInterface<Window> {};
+}  // namespace
+
+TEST_P(LayoutScenario, EveryScreenFitsTheWindow) {
+  const Window& w = GetParam();
+  auto r = Run({Until("level_ready"), Wait(1), DumpStep("start.json"), {{"hold", true}}, Wait(1.5),
+                DumpStep("drive.json"), Call("M_Game.GameFail"), {{"hold", false}}, Until("screen:3"), Wait(0.5),
+                DumpStep("fail.json"), {{"click", "MainMenuButton"}}, Wait(0.3), DumpStep("menu.json"),
+                {{"click", "PlayButton"}}, Wait(0.1), Until("level_ready"), Call("M_Game.GameComplete"), Wait(0.3),
+                DumpStep("rolling.json"), Until("screen:7"), Wait(1), DumpStep("complete.json")},
+               nullptr, std::string("--window-size ") + w.size + " --language " + w.language);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  for (const char* screen : kScreens) {
+    SCOPED_TRACE(std::string(w.size) + " " + w.language + " " + screen);
+    Json d = Dump(std::string(screen) + ".json");
+    const double width = d["screen_size"][0], height = d["screen_size"][1];
+    ASSERT_FALSE(d["layout"].empty());
+    Json controls = Json::array(), labels = Json::array();
+    for (const Json& e : d["layout"]) {
+      const Box b = BoxOf(e);
+      EXPECT_TRUE(b.x >= -0.5 && b.y >= -0.5 && b.x + b.w <= width + 0.5 && b.y + b.h <= height + 0.5)
+          << e["name"] << " leaves the screen: " << e["rect"];
+      EXPECT_TRUE(e["fits"].get<bool>()) << e["name"] << " is cut";
+      (e["control"].get<bool>() ? controls : labels).push_back(e);
+    }
+    // A caption lies inside its button; anything else half under a control is hidden by it.
+    for (const Json& label : labels) {
+      for (const Json& control : controls) {
+        const Box a = BoxOf(label), b = BoxOf(control);
+        EXPECT_FALSE(Overlap(a, b) && !Inside(a, b) && !Inside(b, a)) << label["name"] << " under " << control["name"];
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LayoutScenario, ::testing::ValuesIn(kWindows), [](const auto& info) {
+  std::string n = std::string(info.param.size) + "_" + info.param.language;
+  for (char& c : n) {
+    if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return n;
+});
+
+TEST_F(FlowScenario, AWindowSizeMustBeWidthByHeight) {
+  auto r = Plimtor("--window-size 700by500 --max-seconds 0.1");
+  EXPECT_EQ(r.exitCode, 2) << r.output;
+}
