@@ -179,6 +179,13 @@ plat::Coroutine M_Game::RollOut(plat::Ref<plat::GameObject> car) {
 }
 
 void M_Game::BonusLevelEnding() {
+  // Once per level, whether the bonus run's finish or a control bound to it gets here first.
+  if (Level* level = CurrentLevel()) {
+    if (level->IsLevelFail || bonusEndedLevel_.get() == level) return;
+    level->IsLevelComplete = true;
+    bonusEndedLevel_ = level;
+  }
+  if (M_Level* m = M_Level::I()) m->SetLevelEndDistance(0);  // no roll-out on a bonus level
   CallIfBound("M_Coin.LevelEndCollectCoinReset");
   RecordLevelComplete();
   ChooseScene(7, 13, 15);

@@ -142,11 +142,8 @@ void M_WheelOfFortune::Open(bool refreshPictures) {
 }
 
 std::vector<int> M_WheelOfFortune::OpeningOrder() const {
-  if (M_Level::carStages.openingOrder) {
-    std::vector<int> order = M_Level::carStages.openingOrder();
-    if (!order.empty()) return order;
-  }
-  return CarOpeningOrderFallback;
+  // The collection's order; without a collection no car ever opens and the wheel stays shut.
+  return M_Level::carStages.openingOrder ? M_Level::carStages.openingOrder() : std::vector<int>{};
 }
 
 void M_WheelOfFortune::RefreshPictures() {
@@ -586,5 +583,4 @@ void M_WheelOfFortune::Fields(plat::FieldVisitor& f) {
   f("SpineEase", SpineEase);
   f("aniTime", aniTime);
   f("PictureWidth", PictureWidth);
-  f("CarOpeningOrderFallback", CarOpeningOrderFallback);
 }

@@ -69,8 +69,6 @@ class M_WheelOfFortune : public plat::Component, public ManagerSlot<M_WheelOfFor
   float aniTime = 3.5f;
   // Width of a car picture on its segment, in the wheel's units.
   float PictureWidth = 1.4f;
-  // Used when the car collection has not said at which level numbers its cars open.
-  std::vector<int> CarOpeningOrderFallback;
 
   bool IsActive = false;
   bool IsAutoSpin = false;

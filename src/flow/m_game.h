@@ -58,6 +58,8 @@ class M_Game : public plat::Component, public ManagerSlot<M_Game> {
   void RecordLevelComplete();
   // The grade of a bonus run on both grade labels of the bonus result screen.
   void ShowBonusGrade();
+  // The level whose bonus ending has run.
+  plat::Ref<Level> bonusEndedLevel_;
   static Level* CurrentLevel();
   // The fail screen offers the continue video only in a level with more than one obstacle
   // piece, once the car has passed the first obstacle, and while a video is ready.

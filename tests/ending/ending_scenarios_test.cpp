@@ -133,11 +133,14 @@ TEST_F(FlowScenario, TheFailScreenOffersTheContinueOnlyPastTheFirstObstacleWithA
 }
 
 TEST_F(FlowScenario, ABonusEndingWithoutItsControllerStillCountsAndShowsTheBonusResult) {
-  auto r = Run({Until("level_ready"), Call("M_Game.BonusLevelEnding"), Wait(0.1), DumpStep("bonus.json")});
+  auto r = Run({Until("level_ready"), Call("M_Game.BonusLevelEnding"), Call("M_Game.BonusLevelEnding"),
+                Call("M_Game.GameComplete"), Wait(0.1), DumpStep("bonus.json")});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   Json bonus = Dump("bonus.json");
   EXPECT_EQ(bonus["screens"], Json::array({7, 13, 15}));
+  // Counted once, however often the ending is asked for.
   EXPECT_EQ(bonus["prefs"]["LevelNumber"], 1);
+  EXPECT_TRUE(bonus["level"]["complete"].get<bool>());
   EXPECT_EQ(Warnings(bonus, "No BonusLevelController"), 1);
   EXPECT_EQ(Events(bonus, "Complete").size(), 1u);
 }

@@ -50,9 +50,14 @@ class WheelPictures : public PiecesTest {
     for (int k = 0; k < 10; ++k) {
       wheel->spriteRenderers.emplace_back(engine.scene().CreateObject("Slot", o)->AddComponent<plat::SpriteRenderer>());
     }
-    wheel->CarOpeningOrderFallback = {2, 4, 6, 9, 12};
+    saved_ = M_Level::carStages;
+    M_Level::carStages.openingOrder = [] { return std::vector<int>{2, 4, 6, 9, 12}; };
   }
-  ~WheelPictures() override { plat::PrefStore::Instance().DeleteAll(); }
+  ~WheelPictures() override {
+    M_Level::carStages = saved_;
+    plat::PrefStore::Instance().DeleteAll();
+  }
+  CarStages saved_;
   M_WheelOfFortune* wheel;
 };
 
