@@ -1,5 +1,6 @@
 #include "app/autoplay_bot.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "flow/m_level.h"
@@ -118,6 +119,13 @@ void AutoplayBot::ReportEnding(bool complete) {
   ++endings_;
   if (complete) ++completes_;
   lastWasComplete_ = complete;
+  // A car thrown to infinity by bad physics values ends its level too; long runs look for this.
+  if (plat::GameObject* car = m ? m->CurrentCar.get() : nullptr) {
+    const plat::Vec3 p = car->transform().position();
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+      print(Format("autoplay: non-finite car position at level %d (%s)", levelNumber_, car_.c_str()));
+    }
+  }
 }
 
 bool AutoplayBot::GoOn() {

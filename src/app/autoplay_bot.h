@@ -8,7 +8,9 @@
 //
 // <number> is the stored level number when the level started, <distance> the roll-out distance
 // of a won level (0 for a failed one), <coins> the change of the coin total since the level
-// started. Other lines it prints never begin with "level". It stops after N level endings.
+// started. Other lines it prints never begin with "level" (a car whose position is no longer
+// finite at an ending is reported as "autoplay: non-finite car position ..."). It stops after N
+// level endings.
 #include <chrono>
 #include <cstdio>
 #include <functional>

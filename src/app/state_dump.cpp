@@ -72,6 +72,11 @@ Json BuildStateDump() {
   d["haptics"] = plat::Haptics::Instance().Calls();
   d["audio"] = Section("audio", nullptr);
   d["log"] = LogEntries();
+  // Long runs keep only the recent records of each list; these count the older ones.
+  d["dropped"] = {{"ads", plat::AdsService::Instance().DroppedCalls()},
+                  {"analytics", plat::Analytics::Instance().DroppedEvents()},
+                  {"haptics", plat::Haptics::Instance().DroppedCalls()},
+                  {"log", plat::Log::DroppedEntries()}};
   RoundFloats(d);
   return d;
 }

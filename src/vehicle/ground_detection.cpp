@@ -1,5 +1,7 @@
 #include "vehicle/ground_detection.h"
 
+#include <algorithm>
+
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/resources/resources.h"
@@ -59,8 +61,17 @@ IGroundEntity* GroundDetection::GetGroundEntity(const plat::GameObject* go) {
   auto* object = const_cast<plat::GameObject*>(go);
   GroundEntry entry{plat::Ref<plat::GameObject>(object), plat::Ref<IGroundEntity>(object->GetComponent<IGroundEntity>())};
   IGroundEntity* entity = entry.Entity.get();
+  instance->ForgetDestroyed();
   instance->GroundsDictionary.insert_or_assign(go, std::move(entry));
   return entity;
+}
+
+// Every level brings new road objects and destroys the old ones: entries of destroyed objects
+// go whenever the lookup has doubled since the last sweep, so it stays as large as one level.
+void GroundDetection::ForgetDestroyed() {
+  if (GroundsDictionary.size() < sweepAt_) return;
+  std::erase_if(GroundsDictionary, [](const auto& kv) { return kv.second.Object.get() == nullptr; });
+  sweepAt_ = std::max<size_t>(kFirstSweep, GroundsDictionary.size() * 2);
 }
 
 void GroundDetection::Fields(plat::FieldVisitor& f) {

@@ -26,4 +26,9 @@ class GroundDetection : public Singleton<GroundDetection> {
   static IGroundEntity* GetGroundEntity(const plat::GameObject* go);
 
   void Fields(plat::FieldVisitor& f) override;
+
+ private:
+  static constexpr size_t kFirstSweep = 256;
+  void ForgetDestroyed();
+  size_t sweepAt_ = kFirstSweep;
 };

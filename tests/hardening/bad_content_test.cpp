@@ -85,3 +85,43 @@ TEST_F(BadContentTest, WithNothingBuildableTheBotStopsAndSaysSo) {
 
 }  // namespace
 }  // namespace hardening
+
+namespace hardening {
+namespace {
+
+TEST_F(BadContentTest, PhysicsValuesTheSimulationRefusesAreReportedAndReplaced) {
+  struct Case {
+    const char* component;
+    const char* field;
+    std::string value;  // as written in the template
+  };
+  const Case cases[] = {
+      {"Rigidbody", "mass", "0"},
+      {"Rigidbody", "mass", "-1250"},
+      {"Rigidbody", "mass", "1e-9"},
+      {"Rigidbody", "mass", "1e39"},
+      {"Rigidbody", "angularDrag", "-3"},
+  };
+  const std::string original = ReadText("content/cars/Car_00.json");
+  for (const auto& c : cases) {
+    fs::remove_all(Path("data"));
+    Json car = Json::parse(original);
+    for (Json& component : car["components"]) {
+      if (component["type"] == c.component) component[c.field] = 1;  // marker, replaced below
+    }
+    std::string text = car.dump();
+    const std::string marker = std::string("\"") + c.field + "\":1";
+    ASSERT_NE(text.find(marker), std::string::npos);
+    text.replace(text.find(marker), marker.size(), std::string("\"") + c.field + "\":" + c.value);
+    Break("cars/Car_00.json", text);
+    auto r = Autoplay(1);
+    const std::string what = std::string(c.field) + " = " + c.value;
+    EXPECT_EQ(r.exitCode, 0) << what << "\n" << r.output;
+    EXPECT_TRUE(Contains(r.output, "level 0 ")) << what << "\n" << r.output;
+    EXPECT_FALSE(Contains(r.output, "non-finite")) << what << "\n" << r.output;
+    EXPECT_TRUE(Contains(Log(), "[cars/Car_00:Car_00] Field \"" + std::string(c.field) + "\"")) << what << "\n" << Log();
+  }
+}
+
+}  // namespace
+}  // namespace hardening

@@ -78,6 +78,10 @@ void FieldLoader::Visit(const char* name, void* field, const FieldOps& ops) {
   }
 }
 
+void FieldLoader::Refused(const char* name, const std::string& why) {
+  Log::Error(ctx_.Where(), "Field \"" + std::string(name) + "\": " + why + "; keeping its default");
+}
+
 void CopyFields(Component& dst, Component& src, FieldContext& ctx) {
   FieldCollector d, s;
   dst.Fields(d);

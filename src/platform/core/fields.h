@@ -50,9 +50,29 @@ struct FieldOps {
 template <class T, class Enable = void>
 struct FieldCodec;
 
+// The values a field can take. Loading a value outside reports it with the template's name and
+// keeps the field's default (a car of mass 0 or a wheel of radius 1e30 would never drive).
+template <class T>
+struct FieldRange {
+  T min;
+  T max;
+};
+
 class FieldVisitor {
  public:
   virtual ~FieldVisitor() = default;
+  template <class T>
+  void operator()(const char* name, T& value, FieldRange<T> range) {
+    const T before = value;
+    (*this)(name, value);
+    if (!(value >= range.min && value <= range.max)) {
+      Refused(name, std::to_string(value) + " is outside [" + std::to_string(range.min) + ", " +
+                        std::to_string(range.max) + "]");
+      value = before;
+    }
+  }
+  // A value a field refused; the loader reports it.
+  virtual void Refused(const char* name, const std::string& why) {}
   template <class T>
   void operator()(const char* name, T& value) {
     static const FieldOps ops{
@@ -230,6 +250,7 @@ class FieldLoader : public FieldVisitor {
  public:
   FieldLoader(const Json& values, FieldContext& ctx) : values_(values), ctx_(ctx) {}
   void Visit(const char* name, void* field, const FieldOps& ops) override;
+  void Refused(const char* name, const std::string& why) override;
   std::vector<std::string> used;
 
  private:

@@ -1,5 +1,7 @@
 #include "platform/core/log.h"
 
+#include "platform/core/bounded_history.h"
+
 #include <mutex>
 
 namespace plat {
@@ -7,6 +9,7 @@ namespace {
 struct LogState {
   std::mutex mutex;
   std::vector<LogEntry> entries;
+  size_t droppedEntries = 0;
   FILE* file = nullptr;
   bool verbose = false;
   bool echo = true;
@@ -29,7 +32,10 @@ const char* Log::LevelName(LogLevel level) {
 void Log::Write(LogLevel level, std::string_view message) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
-  if (level != LogLevel::Info) s.entries.push_back({level, std::string(message)});
+  if (level != LogLevel::Info) {
+    s.entries.push_back({level, std::string(message)});
+    KeepRecent(s.entries, s.droppedEntries);
+  }
   if (s.echo && (level != LogLevel::Info || s.verbose)) {
     std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(message.size()), message.data());
   }
@@ -51,9 +57,11 @@ void Log::Error(std::string_view objectName, std::string_view m) {
 }
 
 const std::vector<LogEntry>& Log::Entries() { return State().entries; }
+size_t Log::DroppedEntries() { return State().droppedEntries; }
 void Log::ClearEntries() {
   std::lock_guard lock(State().mutex);
   State().entries.clear();
+  State().droppedEntries = 0;
 }
 
 void Log::SetFile(const std::string& path) {

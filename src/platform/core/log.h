@@ -26,8 +26,10 @@ class Log {
 
   static void Write(LogLevel level, std::string_view message);
 
-  // Warnings and errors of this run, in order.
+  // The recent warnings and errors of this run, in order (the last kKeptRecords; the log file
+  // keeps them all); DroppedEntries() counts the older ones.
   static const std::vector<LogEntry>& Entries();
+  static size_t DroppedEntries();
   static void ClearEntries();
   // Appends to this file from now on (the engine log in the data directory); empty closes it.
   static void SetFile(const std::string& path);

@@ -33,10 +33,12 @@ void Rigidbody::OnDisable() {
 }
 
 void Rigidbody::Fields(FieldVisitor& f) {
-  f("mass", mass_);
-  f("drag", drag_);
-  f("angularDrag", angularDrag_);
-  f("maxAngularVelocity", maxAngularVelocity_);
+  // What the physics can simulate: a zero mass would make the body immovable, a tiny one
+  // lets any contact fling it to infinity.
+  f("mass", mass_, FieldRange<float>{1e-2f, 1e6f});
+  f("drag", drag_, FieldRange<float>{0, 1e4f});
+  f("angularDrag", angularDrag_, FieldRange<float>{0, 1e4f});
+  f("maxAngularVelocity", maxAngularVelocity_, FieldRange<float>{0, 1e4f});
   f("isKinematic", isKinematic_);
   f("useGravity", useGravity_);
   f("interpolation", interpolation_);

@@ -76,14 +76,14 @@ void WheelCollider::OnDisable() {
 }
 
 void WheelCollider::Fields(FieldVisitor& f) {
-  f("mass", mass);
-  f("radius", radius);
-  f("wheelDampingRate", wheelDampingRate);
-  f("suspensionDistance", suspensionDistance);
+  f("mass", mass, FieldRange<float>{1e-2f, 1e4f});
+  f("radius", radius, FieldRange<float>{1e-2f, 10});
+  f("wheelDampingRate", wheelDampingRate, FieldRange<float>{0, 1e5f});
+  f("suspensionDistance", suspensionDistance, FieldRange<float>{0, 10});
   f("forceAppPointDistance", forceAppPointDistance);
   f("center", center);
-  f("spring", suspensionSpring.spring);
-  f("damper", suspensionSpring.damper);
+  f("spring", suspensionSpring.spring, FieldRange<float>{0, 1e8f});
+  f("damper", suspensionSpring.damper, FieldRange<float>{0, 1e7f});
   f("targetPosition", suspensionSpring.targetPosition);
   f("forwardFriction", forwardFriction_);
   f("sidewaysFriction", sidewaysFriction_);

@@ -1,5 +1,7 @@
 #include "platform/services/ads_service.h"
 
+#include "platform/core/bounded_history.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -71,7 +73,14 @@ void AdsService::Update(double unscaledNow) {
 
 void AdsService::Defer(Callback callback) { pending_.push_back(std::move(callback)); }
 
-void AdsService::Record(nlohmann::json call) { calls_.push_back(std::move(call)); }
+void AdsService::Record(nlohmann::json call) {
+  calls_.push_back(std::move(call));
+  KeepRecent(calls_, droppedCalls_);
+}
+
+nlohmann::json* AdsService::CallRecord(size_t n) {
+  return n >= droppedCalls_ && n - droppedCalls_ < calls_.size() ? &calls_[n - droppedCalls_] : nullptr;
+}
 
 void AdsService::ShowBanner() {
   bannerShown_ = true;
@@ -140,7 +149,7 @@ bool AdsService::IsRewardedAvailable() const { return settings_.rewardedAvailabl
 
 void AdsService::ShowRewarded(BoolCallback onFinished) {
   const bool available = IsRewardedAvailable();
-  const size_t index = calls_.size();
+  const size_t index = droppedCalls_ + calls_.size();
   Record({{"call", "show_rewarded"}, {"available", available}, {"watched", false}});
   if (!available) {
     Defer([onFinished = std::move(onFinished)] {
@@ -153,19 +162,19 @@ void AdsService::ShowRewarded(BoolCallback onFinished) {
     return;
   }
   showingAd_ = true;
-  calls_[index]["pending"] = true;
+  if (nlohmann::json* record = CallRecord(index)) (*record)["pending"] = true;
   const int generation = generation_;
   presenter_->PresentRewarded(
       [this, index, generation, onFinished = std::move(onFinished)](bool watched) mutable {
         if (generation != generation_) return;
         showingAd_ = false;
-        calls_[index].erase("pending");
+        if (nlohmann::json* record = CallRecord(index)) record->erase("pending");
         FinishRewarded(index, watched, std::move(onFinished));
       });
 }
 
 void AdsService::FinishRewarded(size_t recordIndex, bool watched, BoolCallback onFinished) {
-  calls_[recordIndex]["watched"] = watched;
+  if (nlohmann::json* record = CallRecord(recordIndex)) (*record)["watched"] = watched;
   lastRewardedAt_ = now_;
   Defer([watched, onFinished = std::move(onFinished)] {
     if (onFinished) onFinished(watched);
@@ -233,6 +242,7 @@ void AdsService::Reset() {
   showingAd_ = false;
   pending_.clear();
   calls_ = nlohmann::json::array();
+  droppedCalls_ = 0;
 }
 
 }  // namespace plat

@@ -118,8 +118,10 @@ class AdsService {
 
   bool IsShowingAd() const { return showingAd_; }
 
-  // Every call in order, each {"call": name, ...arguments and outcome}.
+  // The recent calls in order (the last kKeptRecords), each {"call": name, ...arguments and
+  // outcome}; DroppedCalls() counts the older ones let go.
   const nlohmann::json& Calls() const { return calls_; }
+  size_t DroppedCalls() const { return droppedCalls_; }
   // Forgets the calls, the pacing history and the clock; settings and presenter stay.
   void Reset();
 
@@ -144,6 +146,9 @@ class AdsService {
   std::vector<Callback> pending_;
   std::vector<Callback> delivering_;
   nlohmann::json calls_ = nlohmann::json::array();
+  size_t droppedCalls_ = 0;
+  // The record of call number n (counted from the first), or null once it was let go.
+  nlohmann::json* CallRecord(size_t n);
 };
 
 }  // namespace plat

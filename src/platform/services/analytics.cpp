@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/core/bounded_history.h"
 #include "platform/core/log.h"
 
 namespace plat {
@@ -59,6 +60,7 @@ void Analytics::AddProgressionEvent(ProgressionStatus status, std::string_view n
   const std::string line = FormatLine(status, name1, name2);
   // The dump holds the same (sanitised) text the log file does.
   events_.push_back(nlohmann::json::parse(line));
+  KeepRecent(events_, droppedEvents_);
   if (!file_) return;
   if (std::fprintf(file_, "%s\n", line.c_str()) < 0 || std::fflush(file_) != 0) {
     Log::Error("Cannot write to the analytics log " + path_);

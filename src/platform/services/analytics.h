@@ -29,9 +29,14 @@ class Analytics {
   void AddProgressionEvent(ProgressionStatus status, std::string_view name1,
                            std::string_view name2);
 
-  // Every event of this run: [{"status": ..., "name1": ..., "name2": ...}, ...].
+  // The recent events of this run (the last kKeptRecords; the log file keeps them all):
+  // [{"status": ..., "name1": ..., "name2": ...}, ...]. DroppedEvents() counts the older ones.
   const nlohmann::json& Events() const { return events_; }
-  void ClearEvents() { events_ = nlohmann::json::array(); }
+  size_t DroppedEvents() const { return droppedEvents_; }
+  void ClearEvents() {
+    events_ = nlohmann::json::array();
+    droppedEvents_ = 0;
+  }
 
   static const char* StatusName(ProgressionStatus status);
   // The log line of one event, without its line break; keys in the order status, name1, name2.
@@ -42,6 +47,7 @@ class Analytics {
   std::FILE* file_ = nullptr;
   std::string path_;
   nlohmann::json events_ = nlohmann::json::array();
+  size_t droppedEvents_ = 0;
 };
 
 }  // namespace plat

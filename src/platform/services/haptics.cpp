@@ -1,5 +1,7 @@
 #include "platform/services/haptics.h"
 
+#include "platform/core/bounded_history.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -28,12 +30,12 @@ Haptics& Haptics::Instance() {
 void Haptics::Initialise() { initialised_ = true; }
 
 void Haptics::Pop() {
-  calls_.push_back({{"kind", "pop"}});
+  Record({{"kind", "pop"}});
   Rumble(kPopStrength, kPopMs);
 }
 
 void Haptics::Vibrate(int64_t ms) {
-  calls_.push_back({{"kind", "vibrate"}, {"ms", ms}});
+  Record({{"kind", "vibrate"}, {"ms", ms}});
   if (ms > 0) Rumble(kVibrateStrength, ms);
 }
 
@@ -59,6 +61,11 @@ void Haptics::Rumble(uint16_t strength, int64_t ms) {
   if (!controller) return;
   const auto length = static_cast<Uint32>(std::min(ms, kLongestRumbleMs));
   SDL_GameControllerRumble(controller, strength, strength, length);
+}
+
+void Haptics::Record(nlohmann::json call) {
+  calls_.push_back(std::move(call));
+  KeepRecent(calls_, droppedCalls_);
 }
 
 }  // namespace plat

@@ -28,8 +28,13 @@ class Haptics {
   void Vibrate(int64_t ms);
 
   // [{"kind": "pop"}, {"kind": "vibrate", "ms": 20}, ...]
+  // The recent calls (the last kKeptRecords); DroppedCalls() counts the older ones.
   const nlohmann::json& Calls() const { return calls_; }
-  void ClearCalls() { calls_ = nlohmann::json::array(); }
+  size_t DroppedCalls() const { return droppedCalls_; }
+  void ClearCalls() {
+    calls_ = nlohmann::json::array();
+    droppedCalls_ = 0;
+  }
 
  private:
   void Rumble(uint16_t strength, int64_t ms);
@@ -38,6 +43,8 @@ class Haptics {
   bool initialised_ = false;
   _SDL_GameController* controller_ = nullptr;
   nlohmann::json calls_ = nlohmann::json::array();
+  size_t droppedCalls_ = 0;
+  void Record(nlohmann::json call);
 };
 
 }  // namespace plat
