@@ -188,3 +188,25 @@ TEST_F(FlowScenario, TheFlatTwinLocksUnopenedCardsHopsAndLandsOnTheCarsCard) {
   EXPECT_FALSE(landedDump["texts"].contains("ReSpinText"));  // the 3-D wheel's buttons stay hidden
   EXPECT_FALSE(Wheel(Dump("closed.json"))["open"].get<bool>());
 }
+
+TEST_F(FlowScenario, TheWheelMutesTheGameWhileOpenOnlyWhenSoundIsOn) {
+  for (int sound : {1, 0}) {
+    Json steps = WinIntoANewLevelType();
+    steps.insert(steps.begin(), Json{{"set_prefs", {{"AUDIO", sound}}}});
+    for (Json s : {Wait(0.3), DumpStep("open.json"), Click("TapToSpinButton"), Wait(3.7), Until("wheel_closed", 5),
+                   DumpStep("closed.json")})
+      steps.push_back(s);
+    fs::remove_all(Path("data"));
+    auto r = Run(steps, {{"rewarded_available", false}});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const double before = Dump("open.json")["audio"]["master_volume"];
+    const double after = Dump("closed.json")["audio"]["master_volume"];
+    if (sound) {
+      EXPECT_EQ(before, 0.0);
+      EXPECT_EQ(after, 1.0);
+    } else {
+      // The switch keeps the game silent; the wheel neither mutes nor restores anything.
+      EXPECT_EQ(before, after) << "sound off";
+    }
+  }
+}
