@@ -447,6 +447,11 @@ def hit_effects(paint):
                             "texture": {"pattern": "grain", "color": "#ffffff", "grain": 0, "size": 4}})]
 
 
+def gravity_check():
+    # Gravity zones act on the car through its check volume; the ray looks for the road.
+    return {"type": "ExtraGravityCheck", "COMLayerMask": GROUND_MASK}
+
+
 def car_node(car):
     name = "Car_%02d" % car
     kind = CAR_KIND[car]
@@ -550,7 +555,7 @@ def car_node(car):
     check = {"name": "CheckVolume", "layer": "Vehicle", "components": [
         {"type": "BoxCollider", "isTrigger": True, "center": vec(0, c + H / 2 + 0.2, 0),
          "size": vec(W + 0.3, H + 0.8, L + 0.4)},
-        {"type": "LevelCompleteCheck"}, {"type": "CameraTargetCheck"}]}
+        {"type": "LevelCompleteCheck"}, {"type": "CameraTargetCheck"}, gravity_check()]}
     smoke = []
     for side, label in ((-1, "L"), (1, "R")):
         smoke.append({"name": "Smoke_" + label, "layer": "Vehicle",

@@ -29,6 +29,8 @@ import os
 import random
 import sys
 
+import obstacles
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CONTENT = os.path.join(ROOT, "content")
 if "--content" in sys.argv:
@@ -458,6 +460,7 @@ def piece_end_road(name):
         trigger_volume("VelocityCameraTarget", "VelocityCameraTarget", (0, 0, top_z + 2), (END_ROAD_WIDTH, 6, 1),
                        [{"type": "VelocityCameraTarget", "TargetDistance": 8, "TargetHeight": 4, "AniTime": 0.25}]),
         best, numbers,
+        *obstacles.end_road_extras(END_ROAD_WIDTH),
         connector(0, length, 0),
     ]
     node = road_root(name, collider, children=children)
@@ -559,7 +562,7 @@ def start_label():
             {"type": "LocalizedLabel", "Key": "go!"}]}]}
 
 
-def level_node(name, seq, with_water, rng):
+def level_node(name, seq, with_water, rng, picks=()):
     x, z, yaw = 0.0, 0.0, 0.0
     children = []
     road_paths = []
@@ -569,6 +572,9 @@ def level_node(name, seq, with_water, rng):
         children.append({"template": "pieces/" + piece, "name": child_name,
                          "position": vec(x, 0, z), "rotation": vec(0, yaw, 0)})
         road_paths.append("Roads/" + child_name)
+        if piece.startswith("Obstacle") and picks:
+            kind, difficulty = picks[sum(1 for p in seq[:i] if p.startswith("Obstacle")) % len(picks)]
+            obstacles.fill_slot(children[-1], "Roads/" + child_name, kind, difficulty, CONNECTORS[piece][1])
         cx, cz, cyaw = CONNECTORS[piece]
         dx, dz = rotate(cx, cz, yaw)
         x, z, yaw = x + dx, z + dz, yaw + cyaw
@@ -679,6 +685,9 @@ def bonus_level_node(index):
                                     "CameraTarget": "Roads/%s/CameraTarget" % child_name}]
         children.append(child)
         road_paths.append("Roads/" + child_name)
+        if piece.startswith("Obstacle") and picks:
+            kind, difficulty = picks[sum(1 for p in seq[:i] if p.startswith("Obstacle")) % len(picks)]
+            obstacles.fill_slot(children[-1], "Roads/" + child_name, kind, difficulty, CONNECTORS[piece][1])
         z -= CONNECTORS[piece][1]
     enemies = []
     line_start = -70.0 - 10.0 * index
@@ -754,6 +763,7 @@ def main():
         write("pieces/" + name, make(name)[0])
     write("pieces/Water", water_piece())
     write("pieces/CameraTarget00_BeginRoad", begin_road_camera_target())
+    obstacles.write_templates(write)
 
     catalogue = {}
     for car in range(CAR_COUNT):
@@ -763,7 +773,9 @@ def main():
             rng = random.Random(1000 * car + index)
             name = "%s_Level_%d" % (key, index)
             seq = choose_sequence(rng, car, index)
-            node = level_node(name, seq, with_water=(index % 2 == 1), rng=rng)
+            picks = obstacles.choose_obstacles(random.Random(7 + 1000 * car + index), car, index,
+                                               sum(1 for p in seq if p.startswith("Obstacle")))
+            node = level_node(name, seq, with_water=(index % 2 == 1), rng=rng, picks=picks)
             add_chasing_car(node, car, index)
             write("levels/" + name, node)
             catalogue[key].append("levels/" + name)

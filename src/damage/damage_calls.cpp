@@ -28,10 +28,6 @@ void CountHitOnCurrentCar() {
   if (CarController* controller = car ? car->GetComponent<CarController>() : nullptr) ++controller->DamageCount;
 }
 
-void HitComboBarrier(int comboNumber) { CallIfPresent("M_Coin.HitComboBarrier", {comboNumber}); }
-
-void RagdollHit() { CallIfPresent("M_Coin.AddCoinRagdollHit"); }
-
 void ImpactFeedbackHeavy() {
   if (M_Haptic* haptic = M_Haptic::I()) haptic->ImpactFeedbackHeavy();
 }

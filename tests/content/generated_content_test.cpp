@@ -23,7 +23,7 @@ struct Generator {
 
 const Generator kGenerators[] = {
     {"make_cars.py", {"cars"}, {}},
-    {"make_levels.py", {"levels", "pieces"}, {}},
+    {"make_levels.py", {"levels", "pieces", "obstacles"}, {}},
     {"make_icons.py", {}, {"ui/icons.json"}},
 };
 
