@@ -285,15 +285,16 @@ def barrier(i, width):
     size = (width, 1.2, 0.4)
     pieces = [kinematic_box("Piece_%d" % k, (width / 4 * 0.95, 1.2, 0.4), (-width / 2 + width / 4 * (k + 0.5), 0.6, 0),
                             "BarrierPiece", mass=5, kinematic=False) for k in range(4)]
-    return node("Barrier_%02d" % i, (0, 0, BARRIER_FIRST_Z + BARRIER_SPACING * i), tag="Barrier", components=[
+    # On the trigger layer: the wheels' ground rays must not stand on its volume.
+    return node("Barrier_%02d" % i, (0, 0, BARRIER_FIRST_Z + BARRIER_SPACING * i), tag="Barrier", layer="Trigger", components=[
         {"type": "Rigidbody", "mass": 50, "isKinematic": True},
-        # The solid hit box first: references to a BoxCollider take the first one.
-        {"type": "BoxCollider", "center": [0, 0.6, 0], "size": vec(*size)},
-        {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.1, 0], "size": vec(width, 1.8, 2.0)},
+        # The hit box is the trigger volume: deep and tall enough that a fast or flying car is
+        # seen before it reaches the barrier; the barrier never stops a car.
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 2.6, -1.5], "size": vec(width, 4.8, 5.0)},
         {"type": "Barrier_01", "ComboNumberText": "Barrier_%02d/Label" % i, "OrjMesh": "Barrier_%02d/Whole" % i,
          "PartsCont": "Barrier_%02d/Parts" % i, "Body": "Barrier_%02d" % i, "HitBox": ""}],
-        children=[node("Whole", (0, 0.6, 0), box_mesh(size, "Barrier")),
-                  node("Parts", active=False, children=pieces),
+        children=[node("Whole", (0, 0.6, 0), box_mesh(size, "Barrier"), layer="Default"),
+                  node("Parts", active=False, layer="Default", children=pieces),
                   # Faces back down the road, towards the coming car.
                   node("Label", (0, 2.0, -0.3), [{"type": "TextMesh", "text": "%dx" % (i + 2), "characterSize": 0.6}])])
 
@@ -302,7 +303,7 @@ def barrier_line(width):
     line = node("BarrierCont", children=[barrier(i, width) for i in range(BARRIER_COUNT)])
     # References inside the nested nodes are paths from the end road's root.
     for b in line["children"]:
-        comp = b["components"][3]
+        comp = b["components"][2]
         for key in ("ComboNumberText", "OrjMesh", "PartsCont", "Body"):
             comp[key] = "BarrierCont/" + comp[key]
         comp["HitBox"] = "BarrierCont/" + b["name"]
@@ -343,9 +344,19 @@ def spectators(width):
                 children=people)
 
 
+def end_road_rails(width, z_from=30.0, z_to=300.0, height=0.6):
+    """Low walls along both edges past the ramp: a car that lands crooked slides along them
+    instead of off the road into the spectators."""
+    length = z_to - z_from
+    return node("EndRoadRails", children=[
+        node("Rail%s" % ("L" if side < 0 else "R"), (side * (width / 2 + 0.2), height / 2, z_from + length / 2),
+             [{"type": "BoxCollider", "size": vec(0.4, height, length)}] + box_mesh((0.4, height, length), "Hazard"))
+        for side in (-1, 1)])
+
+
 def end_road_extras(width):
-    """The end road's barrier line and spectators, as children of its root."""
-    return [barrier_line(width), spectators(width)]
+    """The end road's barrier line, spectators and edge rails, as children of its root."""
+    return [barrier_line(width), spectators(width), end_road_rails(width)]
 
 
 # --- filling the slots ----------------------------------------------------------------------------------

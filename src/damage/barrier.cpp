@@ -42,7 +42,11 @@ void Barrier_01::OnTriggerEnter(plat::Collider& other) {
   if (plat::GameObject* whole = OrjMesh.get()) whole->SetActive(false);
   if (plat::GameObject* parts = PartsCont.get()) parts->SetActive(true);
   plat::Scene* scene = gameObject()->scene();
-  if (plat::BoxCollider* box = HitBox.get()) scene->Destroy(box);
+  // Off at once (the car may reach the box in the next step), gone at the end of the frame.
+  if (plat::BoxCollider* box = HitBox.get()) {
+    box->SetEnabled(false);
+    scene->Destroy(box);
+  }
   if (plat::Rigidbody* body = Body.get()) scene->Destroy(body);
   damage_calls::ImpactFeedbackHeavy();
   if (plat::TextMesh* text = ComboNumberText.get()) text->gameObject()->SetActive(false);
