@@ -342,6 +342,11 @@ int Run(const Options& o) {
     }
     running = control.AfterFrame(runtime->renderer);
   }
+  if (frameStats && frameStats->times().frames() > 0) {
+    const plat::FrameTimes& t = frameStats->times();
+    std::printf("window: %.0f frames per second over the last second, longest frame %.1f ms of %lld\n", t.fps(),
+                t.longestEverMs(), t.frames());
+  }
   int exitCode = control.exitCode;
   if (engine.quitRequested() && exitCode == 0) exitCode = engine.exitCode();
   if (!o.screenshot.empty() && !headless && runtime->renderer.screenshotPending()) exitCode = 1;

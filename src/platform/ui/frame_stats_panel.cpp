@@ -13,6 +13,8 @@ void FrameTimes::Add(double seconds) {
   times_[size_t(next_)] = seconds;
   next_ = (next_ + 1) % kCapacity;
   count_ = std::min(count_ + 1, kCapacity);
+  longestEver_ = std::max(longestEver_, seconds);
+  ++frames_;
 }
 
 double FrameTimes::fps() const {
@@ -46,7 +48,8 @@ void FrameStatsPanel::Tick() {
 
 void FrameStatsPanel::Draw() const {
   const RenderStats& s = renderer_.stats();
-  ImGui::Text("%.0f fps, longest frame %.1f ms", times_.fps(), times_.longestMs());
+  ImGui::Text("%.0f fps, longest frame %.1f ms (%.1f ms in the whole run)", times_.fps(), times_.longestMs(),
+              times_.longestEverMs());
   ImGui::Text("%d draw calls, %d instances, %d shadow casters, %d particles", s.drawCalls, s.instances,
               s.shadowCasters, s.particles);
 }

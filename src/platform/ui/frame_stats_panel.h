@@ -14,6 +14,9 @@ class FrameTimes {
   void Add(double seconds);
   double fps() const;           // frames over the time they took, within the last second
   double longestMs() const;     // the slowest of those frames
+  // The slowest frame of the whole run and how many frames there were.
+  double longestEverMs() const { return longestEver_ * 1000.0; }
+  long long frames() const { return frames_; }
 
  private:
   // Visits the newest frames, back in time, until a second is covered.
@@ -31,6 +34,8 @@ class FrameTimes {
   std::array<double, kCapacity> times_{};
   int next_ = 0;
   int count_ = 0;
+  double longestEver_ = 0;
+  long long frames_ = 0;
 };
 
 class FrameStatsPanel {
