@@ -347,7 +347,7 @@ def confetti_cannons():
                         # Up (-90 pitch) and leaning in over the road.
                         "rotation": vec(-70, 0, 0), "components": [
             {"type": "ParticleSystem", "playOnAwake": False, "loop": False, "emissionRate": 0,
-             "startLifetime": 2.6, "startSpeed": 11, "speedVariation": 0.35, "startSize": 0.22,
+             "startLifetime": 2.6, "startSpeed": 11, "speedVariation": 0.35, "startSize": 0.15,
              "gravityModifier": 0.35, "maxParticles": 120, "worldSpace": True, "shapeAngle": 22,
              "endAlpha": 0.6, "endSizeFactor": 0.8, "startColors": CONFETTI_COLOURS,
              "material": {"name": "Confetti", "unlit": True,
@@ -566,6 +566,7 @@ def level_node(name, seq, with_water, rng, picks=()):
     x, z, yaw = 0.0, 0.0, 0.0
     children = []
     road_paths = []
+    road_points = []  # along the road, to keep the scenery off it
     min_x = max_x = min_z = max_z = 0.0
     for i, piece in enumerate(seq):
         child_name = "Road_%02d" % i
@@ -577,6 +578,7 @@ def level_node(name, seq, with_water, rng, picks=()):
             obstacles.fill_slot(children[-1], "Roads/" + child_name, kind, difficulty, CONNECTORS[piece][1])
         cx, cz, cyaw = CONNECTORS[piece]
         dx, dz = rotate(cx, cz, yaw)
+        road_points += path_points(x, z, dx, dz, piece in TURN_DELTA, yaw)
         x, z, yaw = x + dx, z + dz, yaw + cyaw
         min_x, max_x = min(min_x, x), max(max_x, x)
         min_z, max_z = min(min_z, z), max(max_z, z)
@@ -603,6 +605,8 @@ def level_node(name, seq, with_water, rng, picks=()):
         decorations.append(visual("Tree_%d" % k, (1.5, 4, 1.5), (side * 14, 2, 10 + 25 * k), "Decoration"))
     level_children.append({"name": "Environment", "components": [{"type": "LevelEnvironment"}],
                            "children": decorations})
+    road_points += path_points(x, z, 0.0, END_ROAD_LENGTH, False)
+    level_children.append(scenery(name, road_points, with_water))
     level_children.append(start_label())
     return {
         "name": name,
@@ -743,6 +747,81 @@ def add_chasing_car(node, car, index):
         return
     node["children"].append({"name": "ChasingCar", "position": vec(0, 0.125, -5.5), "components": [
         {"type": "ChasingCarSpawn", "Template": CHASERS[(car // 3) % len(CHASERS)]}]})
+
+
+# --- scenery -----------------------------------------------------------------------------------
+# Sparse and cheap: a few shared low-poly meshes (so they draw in a handful of instanced runs),
+# no shadows cast, never on or next to the road.
+SCENERY_CLEARANCE = 9.0   # from any point of the road's centre line
+TREE_TRUNK = {"shape": "cylinder", "radius": 0.28, "height": 1.6, "segments": 6}
+TREE_CROWN = {"shape": "sphere", "radius": 1.6, "segments": 7, "rings": 4}
+ROCK = {"shape": "sphere", "radius": 1.0, "segments": 6, "rings": 3}
+BUOY = {"shape": "cylinder", "radius": 0.45, "height": 0.9, "segments": 8}
+BUOY_TOP = {"shape": "sphere", "radius": 0.3, "segments": 6, "rings": 3}
+SCENERY_COLOURS = {"Leaves": "#4caf50", "LeavesLight": "#8ac926", "Trunk": "#8d5a3b", "Rock": "#a9a9b3",
+                   "Buoy": "#e84545", "BuoyTop": "#ffffff"}
+
+
+def path_points(x, z, dx, dz, is_turn, yaw=0.0):
+    """Points every few metres from a piece's start towards its connector; a turn adds the
+    corner its slab covers (where the tangents at its ends meet)."""
+    length = math.hypot(dx, dz)
+    count = max(1, int(length / 4))
+    points = [(x + dx * k / count, z + dz * k / count) for k in range(count + 1)]
+    if is_turn:
+        fx, fz = rotate(0.0, TURN_RADIUS, yaw)
+        corner = (x + fx, z + fz)
+        chord_mid = (x + dx / 2, z + dz / 2)
+        points += [corner, ((corner[0] + chord_mid[0]) / 2, (corner[1] + chord_mid[1]) / 2)]
+    return points
+
+
+def shape_node(name, mesh, position, colour, scale=None, rotation=None):
+    node = {"name": name, "position": vec(*position),
+            "components": [{"type": "MeshFilter", "mesh": mesh},
+                           {"type": "MeshRenderer", "castShadows": False,
+                            "materials": [{"name": "Scenery_" + colour, "color": SCENERY_COLOURS[colour]}]}]}
+    if scale:
+        node["scale"] = vec(*scale)
+    if rotation:
+        node["rotation"] = vec(*rotation)
+    return node
+
+
+def scenery(level_name, road_points, with_water):
+    """Trees and rocks on the grass far below the road, or buoys on the water."""
+    rng = random.Random("scenery " + level_name)
+    xs = [p[0] for p in road_points]
+    zs = [p[1] for p in road_points]
+    items = []
+    attempts = 0
+    wanted = 26 if with_water else 34
+    while len(items) < wanted and attempts < 600:
+        attempts += 1
+        base = road_points[rng.randrange(len(road_points))]
+        angle = rng.uniform(0, 2 * math.pi)
+        reach = rng.uniform(10, 26 if with_water else 40)
+        px, pz = base[0] + math.cos(angle) * reach, base[1] + math.sin(angle) * reach
+        if min(math.hypot(px - a, pz - b) for a, b in road_points) < SCENERY_CLEARANCE:
+            continue
+        k = len(items)
+        if with_water:
+            y = -1.6 + 0.1
+            items.append({"name": "Buoy_%02d" % k, "position": vec(px, y, pz), "children": [
+                shape_node("Float", BUOY, (0, 0.35, 0), "Buoy"), shape_node("Top", BUOY_TOP, (0, 0.95, 0), "BuoyTop")]})
+        elif rng.random() < 0.7:
+            size = rng.uniform(0.8, 1.5)
+            ground = -GROUND_DEPTH
+            crown = "Leaves" if rng.random() < 0.6 else "LeavesLight"
+            items.append({"name": "Tree_%02d" % k, "position": vec(px, ground, pz), "scale": vec(size, size, size),
+                          "rotation": vec(0, rng.uniform(0, 360), 0), "children": [
+                shape_node("Trunk", TREE_TRUNK, (0, 0.8, 0), "Trunk"),
+                shape_node("Crown", TREE_CROWN, (0, 2.8, 0), crown, scale=(1, 1.25, 1))]})
+        else:
+            size = rng.uniform(0.7, 1.8)
+            items.append(shape_node("Rock_%02d" % k, ROCK, (px, -GROUND_DEPTH + 0.3 * size, pz), "Rock",
+                                    scale=(size * 1.3, size * 0.7, size), rotation=(0, rng.uniform(0, 360), 0)))
+    return {"name": "Scenery", "children": items}
 
 
 def level_count(car):
