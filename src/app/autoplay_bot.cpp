@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "bonus/boost_gauge.h"
+#include "bonus/bonus_level_controller.h"
+#include "bonus/m_nitro.h"
 #include "flow/m_level.h"
 #include "flow/m_menu.h"
 #include "flow/pieces/level.h"
@@ -23,6 +26,11 @@ constexpr int kHoldPromptScreen = screens::HoldToDrive;
 constexpr double kReactionSeconds = 0.4;
 // How long after the finish the bot waits for the result screen before reporting anyway.
 constexpr double kResultWaitSeconds = 20;
+// A player taps the nitro button about ten times a second.
+constexpr double kNitroTapSeconds = 0.1;
+// Taps on the bonus gauge: inside this part of the green band, and not in quick succession.
+constexpr float kBonusAimLow = 44, kBonusAimHigh = 56;
+constexpr double kBonusTapSeconds = 0.3;
 
 double Now() { return plat::Time::timeAsDouble(); }
 
@@ -77,6 +85,29 @@ void AutoplayBot::WaitForLevel() {
   waitingSince_ = Now();
 }
 
+BonusLevelController* AutoplayBot::BonusRun() {
+  BonusLevelController* bonus = BonusLevelController::Find();
+  return bonus && bonus->_gameStarted ? bonus : nullptr;
+}
+
+void AutoplayBot::PlayBonus(BonusLevelController& bonus) {
+  // Every press on the gauge is a tap: no finger rests on the screen, and a tap comes only when
+  // the needle swings through the green band.
+  Hold(false);
+  if (bonus.CrashSpeed != 0 || Now() - lastBonusTap_ < kBonusTapSeconds) return;
+  if (bonus.BoostRange > kBonusAimLow && bonus.BoostRange < kBonusAimHigh) {
+    if (auto& tap = plat::Automation::actions().tap) tap();
+    lastBonusTap_ = Now();
+  }
+}
+
+void AutoplayBot::PlayNitro() {
+  M_Nitro* nitro = M_Nitro::I();
+  if (!nitro || !nitro->IsWorkingNitroOn || nitro->nitroSliderValue <= -1) return;
+  if (Now() - lastNitroTap_ < kNitroTapSeconds) return;
+  if (Click("ButtonTapTapTap")) lastNitroTap_ = Now();
+}
+
 void AutoplayBot::Drive() {
   // The wheel of fortune comes first: a player taps to spin, then takes the car it lands on.
   if (WheelOpen()) {
@@ -95,6 +126,10 @@ void AutoplayBot::Drive() {
     return;
   }
   if (M_Menu::SelectedSN00 == kDrivingScreen) {
+    if (BonusLevelController* bonus = BonusRun()) {
+      PlayBonus(*bonus);
+      return;
+    }
     Hold(true);
     return;
   }
@@ -111,11 +146,21 @@ void AutoplayBot::Drive() {
 
 void AutoplayBot::ReportEnding(bool complete) {
   M_Level* m = M_Level::I();
-  int distance = complete && m ? m->LevelEndDistance() : 0;
+  BonusLevelController* bonus = BonusLevelController::Find();
+  int distance = complete && m && !bonus ? m->LevelEndDistance() : 0;
   double gameSeconds = endedAt_ - startGameTime_;
   long long wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - startWall_).count();
-  print(Format("level %d %s %s %s %d %d %.2f %lld", levelNumber_, template_.c_str(), car_.c_str(),
-               complete ? "complete" : "fail", distance, TotalCoins() - startCoins_, gameSeconds, wallMs));
+  std::string line = Format("level %d %s %s %s %d %d %.2f %lld", levelNumber_, template_.c_str(), car_.c_str(),
+                            complete ? "complete" : "fail", distance, TotalCoins() - startCoins_, gameSeconds, wallMs);
+  // A bonus level adds its grade (a crash too slow for one is "ungraded") and crash speed; a
+  // level whose nitro fired says so.
+  if (bonus) {
+    const std::string grade = bonus->Grade();
+    line += Format(" bonus %s crash %.2f", grade.empty() ? "ungraded" : grade.c_str(), bonus->CrashSpeed);
+  } else if (M_Nitro* nitro = M_Nitro::I(); nitro && nitro->IsNitroActive) {
+    line += " nitro";
+  }
+  print(line);
   ++endings_;
   if (complete) ++completes_;
   lastWasComplete_ = complete;
@@ -196,6 +241,7 @@ bool AutoplayBot::Step(int levels) {
       return true;
 
     case Phase::Ended:
+      PlayNitro();
       if (lastWasComplete_ && !reportedComplete_) {
         // A win is reported once the result screen is up, when the roll-out distance is known.
         if (current && current == level_.get() && !Shown(kCompleteScreen) && Now() - endedAt_ < kResultWaitSeconds)

@@ -8,9 +8,12 @@
 //
 // <number> is the stored level number when the level started, <distance> the roll-out distance
 // of a won level (0 for a failed one), <coins> the change of the coin total since the level
-// started. Other lines it prints never begin with "level" (a car whose position is no longer
-// finite at an ending is reported as "autoplay: non-finite car position ..."). It stops after N
-// level endings.
+// started. A bonus level's line goes on with "bonus <grade> crash <speed>" (the grade "ungraded"
+// when the crash was too slow for one), a level whose nitro fired with "nitro". The bot taps the
+// nitro button while the nitro takes taps and, in a bonus level, taps the gauge when its needle
+// is in the green band. Other lines it prints never begin with "level" (a car whose position is
+// no longer finite at an ending is reported as "autoplay: non-finite car position ..."). It
+// stops after N level endings.
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -18,6 +21,7 @@
 
 #include "platform/core/object.h"
 
+class BonusLevelController;
 class Level;
 
 class AutoplayBot {
@@ -52,6 +56,12 @@ class AutoplayBot {
   void Hold(bool hold);
 
   void WaitForLevel();
+  // The bonus level's run once it has begun, else null.
+  static BonusLevelController* BonusRun();
+  // Taps on the bonus gauge while the needle is in the green band.
+  void PlayBonus(BonusLevelController& bonus);
+  // Taps on the nitro button while the nitro takes taps.
+  void PlayNitro();
 
   Phase phase_ = Phase::WaitingForLevel;
   double waitingSince_ = 0;
@@ -67,6 +77,8 @@ class AutoplayBot {
   bool wheelSpun_ = false;
   double endedAt_ = 0;
   double lastPress_ = -1;
+  double lastNitroTap_ = -1;
+  double lastBonusTap_ = -1;
   int endings_ = 0;
   int completes_ = 0;
   bool lastWasComplete_ = false;

@@ -76,19 +76,20 @@ void BonusLevelController::OnEnable() {
   plat::Time::SetTimeScale(1);
   // Each bonus level begins its own run.
   if (M_Game* game = M_Game::I()) game->BonusLevelStarted = false;
+  // The level is hidden while the wheel of fortune turns; the needle swings on when it is back.
+  if (started_ && !boostTween_.IsActive()) StartNeedle();
 }
 
 void BonusLevelController::OnDisable() {
   plat::Time::SetFixedDeltaTime(kStepLength);
   plat::Time::SetTimeScale(1);
   if (M_Game* game = M_Game::I()) game->BonusLevelStarted = false;
-  boostTween_.Kill(false);
   captionTween_.Kill(false);
   _yawTween.Kill(false);
   ShowGauge(false);
 }
 
-void BonusLevelController::Start() {
+void BonusLevelController::StartNeedle() {
   plat::Ref<BonusLevelController> self(this);
   boostTween_ = plat::TweenManager::Instance()
                     .To([self] { return self ? self->BoostRange : 0.0f; },
@@ -99,6 +100,11 @@ void BonusLevelController::Start() {
                     .SetEase(plat::Ease::Linear)
                     .SetLoops(kNeedleSweeps, plat::LoopType::Yoyo)
                     .SetTarget(*this);
+}
+
+void BonusLevelController::Start() {
+  started_ = true;
+  StartNeedle();
   CarController* car = CurrentCar();
   PlayerCarRigidbody = car ? car->GetComponent<plat::Rigidbody>() : nullptr;
   if (!car) plat::Log::Warning(name(), "Bonus level without the player's car");

@@ -95,6 +95,7 @@ class BonusLevelController : public plat::Component {
   void ControlCamera(float unscaledDt);
 
  private:
+  void StartNeedle();
   void FindGauge();
   void ShowGauge(bool shown);
   static bool LevelOver();
@@ -108,6 +109,7 @@ class BonusLevelController : public plat::Component {
   plat::Tween boostTween_;
   plat::Tween captionTween_;
   float runTime_ = 0;
+  bool started_ = false;
   int goodTaps_ = 0;
   int badTaps_ = 0;
   bool warnedNoEnemies_ = false;

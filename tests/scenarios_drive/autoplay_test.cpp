@@ -11,8 +11,9 @@ TEST_F(DriveScenario, TenLevelsOnAFreshRecord) {
   ASSERT_EQ(r.exitCode, 0) << r.output;
   std::vector<std::string> lines = Lines(r.output, "level");
   ASSERT_EQ(lines.size(), 10u) << r.output;
-  // level <number> <template> <car> <complete|fail> <distance> <coins> <game s> <wall ms>
-  const std::regex format(R"(level (\d+) (\S+) (Car_\d\d) (complete|fail) (-?\d+) (-?\d+) (\d+\.\d\d) (\d+))");
+  // level <number> <template> <car> <complete|fail> <distance> <coins> <game s> <wall ms>, and
+  // words of a level's own after them (a bonus level's grade, a fired nitro)
+  const std::regex format(R"(level (\d+) (\S+) (Car_\d\d) (complete|fail) (-?\d+) (-?\d+) (\d+\.\d\d) (\d+)( \S+)*)");
   int completes = 0;
   int lastNumber = -1;
   for (const std::string& line : lines) {
