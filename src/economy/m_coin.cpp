@@ -322,10 +322,15 @@ plat::Coroutine M_Coin::CollectCoinScatterIE(int amount, int hiddenId) {
   }
   std::vector<plat::Ref<plat::GameObject>> icons;
   PopIcons(style, amount, icons);
+  M_Level* scattered = M_Level::I();
+  const plat::Ref<Level> levelOfScatter = scattered ? scattered->CurrentLevel : plat::Ref<Level>();
   co_await plat::WaitForSeconds(style.waitAfterPop);
   FlyIcons(style, icons);
   CountUp(hiddenId, amount);
   co_await plat::WaitForSeconds(1.5f);
+  // The player may have gone on to the next level meanwhile: its screens are not this run's.
+  M_Level* now = M_Level::I();
+  if (!now || now->CurrentLevel.get() != levelOfScatter.get()) co_return;
   if (M_Menu* menu = M_Menu::I()) menu->ChooseScene(7, 8, -1, -1, -1);
   if (plat::HandlerRegistry::Has(kCarSiluetRefresh)) plat::HandlerRegistry::Call(kCarSiluetRefresh, {});
   M_Level* level = M_Level::I();
