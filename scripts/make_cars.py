@@ -114,7 +114,7 @@ def shade(hex_colour, amount):
 # and grips a little better. The kind gives the character around the ladder: how the power goes
 # down, how many gears, how the tyres behave. docs/car-ladder.md has the figures measured from
 # headless runs.
-LADDER_TOP_SPEED = (17.0, 0.35)     # units per second: car 0, then per car
+LADDER_TOP_SPEED = (17.0, 0.25)     # units per second: car 0, then per car
 LADDER_MASS_STEP = 0.012            # share of the kind's mass added per car
 LADDER_GRIP_STEP = (0.025, 0.01)    # forward and sideways tyre peaks added per car
 LADDER_TOUGHNESS = 0.972            # damage taken, times this per car
@@ -132,7 +132,7 @@ CHARACTER = {
     "saloon": dict(gears=5, shift=6300, shift_time=0.1, grip=((1.8, 1.45), (1.85, 1.45)), accel=0.5, deform=0.3),
     "hatch": dict(gears=5, shift=7000, shift_time=0.08, grip=((1.95, 1.4), (1.75, 1.4)), accel=0.55, deform=0.4),
     "sport": dict(gears=6, shift=7500, shift_time=0.07, grip=((1.8, 1.6), (1.9, 1.6)), accel=0.55, deform=0.35),
-    "muscle": dict(gears=4, shift=5900, shift_time=0.12, grip=((1.75, 1.45), (1.85, 1.3)), accel=0.5, deform=0.3),
+    "muscle": dict(gears=4, shift=5900, shift_time=0.12, grip=((1.75, 1.55), (1.85, 1.5)), accel=0.5, deform=0.3),
     "utility": dict(gears=5, shift=5400, shift_time=0.12, grip=((1.45, 1.35), (1.45, 1.35)), accel=0.5, deform=0.25),
     "truck": dict(gears=5, shift=4000, shift_time=0.15, grip=((1.4, 1.3), (1.4, 1.3)), accel=0.5, deform=0.2),
 }
@@ -187,12 +187,25 @@ def wheel_setting(label, grip):
             "Stiffness_Sideways": 1.0}
 
 
+# A middle axle grips less than the others: with all three axles at full grip the truck cannot
+# turn without scrubbing its tyres sideways, and its wheels lock and slide under engine braking.
+MIDDLE_AXLE_GRIP = 0.7
+
+
+def axle_grip(wheel_name, front_grip, rear_grip):
+    if wheel_name.startswith("Front"):
+        return front_grip
+    if wheel_name.startswith("Middle"):
+        return tuple(g * MIDDLE_AXLE_GRIP for g in rear_grip)
+    return rear_grip
+
+
 def ladder_preset(spec, kind, car, wheel_names):
     """The CSList entry: the kind's preset with this car's own numbers laid over it, and one tyre
     setting for every wheel (in the Wheels order), so no axle keeps the template's default grip."""
     ch = CHARACTER[kind]
     front_grip, rear_grip = spec["grip"]
-    wheels = [wheel_setting(n, front_grip if n.startswith("Front") else rear_grip) for n in wheel_names]
+    wheels = [wheel_setting(n, axle_grip(n, front_grip, rear_grip)) for n in wheel_names]
     return {"preset": "settings/presets/" + spec["preset"],
             "maxSpeedUserInput": spec["top_speed"],
             # The dashboard's scale, km/h, a little beyond the top speed.

@@ -44,7 +44,7 @@ TEST_P(CarLadderDrive, ReachesCruisingSpeedQuicklyThroughAtLeastThreeGears) {
   std::printf("[ladder] Car_%02d cruise %.1f, 90%% after %.2f s, top gear %d, %.1f after 8 s\n", GetParam(),
               run.cruise, run.secondsToCruise, run.topGear, run.speedAt8s);
   ASSERT_GT(run.secondsToCruise, 0) << "never reached 90 % of " << run.cruise;
-  EXPECT_LE(run.secondsToCruise, 3.5f);
+  EXPECT_LE(run.secondsToCruise, 3.25f);
   EXPECT_GE(run.topGear, 3);
   // It holds its speed on the straight rather than running away or sagging.
   EXPECT_NEAR(run.speedAt8s, run.cruise, 0.12f * run.cruise);
