@@ -2,8 +2,13 @@
 // multiplier and barrier payout, and every payment made.
 #include <csignal>
 
+#include "damage/vehicle_damage_controller.h"
 #include "economy/m_coin.h"
+#include "flow/m_level.h"
 #include "economy/m_siluet.h"
+#include "economy/m_upgrade.h"
+#include "economy/m_upgrade2.h"
+#include "platform/services/prefs_store.h"
 #include "platform/core/handlers.h"
 #include "platform/services/automation.h"
 
@@ -39,7 +44,46 @@ nlohmann::json CollectionSection() {
   };
 }
 
-nlohmann::json EconomySection() { return {{"coins", CoinSection()}, {"collection", CollectionSection()}}; }
+nlohmann::json ButtonSection(const Upgrade2Button* b, bool perCar) {
+  if (!b) return nullptr;
+  const int level = perCar ? b->CarLevelNumber() : b->EarningLevelNumber();
+  const plat::GameObject* rv = b->BottomCont_RV.get();
+  const plat::GameObject* price = b->BottomCont_Price.get();
+  const char* footer = rv && rv->activeSelf() ? "video" : price && price->activeSelf() ? "price" : "none";
+  return {{"key", perCar ? b->CarLevelKey() : b->EarningLevelKey()},
+          {"level", level},
+          {"max_level", b->MaxLevel()},
+          {"price", b->PriceAt(level)},
+          {"parameter", b->ParameterAt(level)},
+          {"footer", footer},
+          {"force_rv", b->ForceRV}};
+}
+
+nlohmann::json UpgradeSection() {
+  nlohmann::json out = nlohmann::json::object();
+  if (M_Upgrade2* m = M_Upgrade2::I()) {
+    out["durability"] = ButtonSection(m->UpgradeDurability.get(), true);
+    out["speed"] = ButtonSection(m->UpgradeSpeed.get(), true);
+    out["offline_earn"] = ButtonSection(m->UpgradeOfflineEarn.get(), false);
+    out["panel_active"] = m->IsPanelActive();
+    out["speed_push"] = m->SpeedParameter();
+  }
+  M_Level* level = M_Level::I();
+  plat::GameObject* car = level ? level->CurrentCar.get() : nullptr;
+  auto* damage = car ? car->GetComponent<VehicleDamageController>() : nullptr;
+  out["car_damage_factor"] = damage ? nlohmann::json(damage->DamageFactor) : nlohmann::json(nullptr);
+  if (M_Upgrade* u = M_Upgrade::I()) {
+    out["nitro_level"] = u->NitroLevel();
+    out["nitro_value"] = u->GetNitroValue();
+    out["earning_level"] = u->EarningLevel();
+    out["time_difference"] = u->TimeDifference;
+  }
+  return out;
+}
+
+nlohmann::json EconomySection() {
+  return {{"coins", CoinSection()}, {"collection", CollectionSection()}, {"upgrades", UpgradeSection()}};
+}
 
 const bool kRegistered = [] {
   plat::Automation::SetDumpSection("economy", EconomySection);
