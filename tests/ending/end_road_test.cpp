@@ -3,7 +3,10 @@
 #include <glm/geometric.hpp>
 
 #include "../flow_pieces/pieces_fixture.h"
+#include "cameras/m_camera.h"
+#include "ending/barrier_best.h"
 #include "ending/end_road_best_distance.h"
+#include "ending/fake_cars_level_ending_v3.h"
 #include "ending/end_road_numbers.h"
 #include "ending/m_flags.h"
 #include "ending/m_wheel_of_fortune.h"
@@ -234,6 +237,42 @@ TEST_F(EndRoad, FlagsUnfoldSilentlyWithHapticsOffAndNotAtAllWithoutAFinish) {
   EXPECT_TRUE(flags->Flags->activeSelf());
   EXPECT_TRUE(flags->FlagA->activeSelf());
   EXPECT_TRUE(plat::Haptics::Instance().Calls().empty());
+}
+
+TEST_F(EndRoad, TheBestBarrierSignTurnsToTheCameraWhereverItIs) {
+  GameObject* rig = engine.scene().CreateObject("CameraT");
+  engine.scene().CreateObject("M_Camera")->AddComponent<M_Camera>()->CameraT = rig;
+  GameObject* barrier = engine.scene().CreateObject("BarrierBest");
+  barrier->transform().SetPosition(Vec3(2, 3, 50));
+  barrier->transform().SetEulerAngles(Vec3(0, 180, 0));  // the marker's own turn does not matter
+  GameObject* sign = engine.scene().CreateObject("Sign", barrier);
+  barrier->AddComponent<BarrierBest>();
+  for (Vec3 camera : {Vec3(0, 8, 30), Vec3(-20, 3, 50), Vec3(2, 30, 50.5f)}) {
+    rig->transform().SetPosition(camera);
+    Frames(1);
+    ExpectNear(sign->transform().forward(), glm::normalize(camera - sign->transform().position()));
+  }
+}
+
+TEST_F(EndRoad, FakeCarsComeToTheCarOnTheGroundAndTheSideGroupsSlideIn) {
+  AddCar(Vec3(3, 1.5f, 70));
+  GameObject* root = engine.scene().CreateObject("FakeCarsLevelEndingV3");
+  GameObject* right = engine.scene().CreateObject("RightCont", root);
+  GameObject* left = engine.scene().CreateObject("LeftCont", root);
+  GameObject* road = engine.scene().CreateObject("RoadCont", root);
+  right->transform().SetLocalPosition(Vec3(12, 0, 0));
+  left->transform().SetLocalPosition(Vec3(-12, 0, 0));
+  for (GameObject* g : {right, left, road}) g->SetActive(false);
+  auto* cars = root->AddComponent<FakeCarsLevelEndingV3>();
+  cars->RightCont = right;
+  cars->LeftCont = left;
+  cars->RoadCont = road;
+  cars->Open();
+  ExpectNear(root->transform().position(), Vec3(3, 0, 70));
+  EXPECT_TRUE(right->activeSelf() && left->activeSelf() && road->activeSelf());
+  Seconds(0.6f);
+  ExpectNear(right->transform().localPosition(), Vec3(0));
+  ExpectNear(left->transform().localPosition(), Vec3(0));
 }
 
 }  // namespace
