@@ -54,13 +54,15 @@ bool FontLibrary::EnsureLoaded() {
     if (path.empty()) continue;
     FT_Face face = nullptr;
     if (FT_New_Face(im.library, path.c_str(), 0, &face) != 0) {
-      Log::Warning("Cannot open font " + path);
-      if (im.faces.empty()) return false;  // without the main font there is nothing to draw
+      // Without the main font the next one that opens takes its place: a text in the wrong
+      // typeface reads, an invisible one does not.
+      Log::Warning("Cannot open font " + path + (path == im.mainPath ? "; texts use the fallback fonts" : ""));
       continue;
     }
     im.faces.push_back(face);
   }
   im.ok = !im.faces.empty();
+  if (!im.ok) Log::Error("No font could be opened; texts will not be drawn");
   ClearAtlas();
   return im.ok;
 }

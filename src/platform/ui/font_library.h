@@ -16,7 +16,7 @@
 namespace plat {
 
 struct GlyphInfo {
-  int face = -1;        // index of the font it came from (0 main, 1 fallback, 2 Hangul), -1 when unavailable
+  int face = -1;        // index of the font it came from among those that opened (0 main, 1 fallback, 2 Hangul), -1 when unavailable
   float advance = 0;    // pixels to the next pen position
   float bearingX = 0;   // pixels from the pen to the bitmap's left edge
   float bearingY = 0;   // pixels from the baseline up to the bitmap's top edge
@@ -36,7 +36,8 @@ class FontLibrary {
   static FontLibrary& Instance();
   ~FontLibrary();
 
-  // Loads the fonts on first use; false (logged once) when the main font cannot be read.
+  // Loads the fonts on first use; a main font that cannot be read gives way to the fallback
+  // fonts (face 0 is then the first that opened). False (logged once) when none can be read.
   bool EnsureLoaded();
   // Replaces the fonts (tests, other platforms); clears the atlas.
   void SetFontPaths(std::string mainPath, std::string fallbackPath);
