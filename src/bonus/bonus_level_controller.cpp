@@ -120,7 +120,8 @@ void BonusLevelController::Start() {
   SetNitroEmission(false);
   std::vector<EnemyCarBehaviour*> enemies;
   if (plat::Scene* scene = plat::Scene::Current()) scene->FindObjectsOfType(enemies);
-  if (enemies.empty()) plat::Log::Warning(name(), "Bonus level without enemy cars: the run ends on its own");
+  hasEnemies_ = !enemies.empty();
+  if (!hasEnemies_) plat::Log::Warning(name(), "Bonus level without enemy cars: the run ends on its own");
 }
 
 void BonusLevelController::FindGauge() {
@@ -173,7 +174,7 @@ void BonusLevelController::Step(float unscaledDt, int fingers) {
     needle->transform().SetLocalRotation(plat::math::FromEuler(0, 0, NeedleAngle(BoostRange)));
   }
   if (_gameStarted && !_gameFinished) runTime_ += unscaledDt;
-  const bool runOver = CrashSpeed != 0 || runTime_ > kLongestRun;
+  const bool runOver = CrashSpeed != 0 || runTime_ > (hasEnemies_ ? kLongestRun : kRunWithoutEnemies);
   if (runOver && !_gameFinished) {
     _gameFinished = true;
     StartCoroutine(FinishLevel(kFinishDelay));

@@ -40,6 +40,8 @@ class BonusLevelController : public plat::Component {
   static constexpr float kFinishDelay = 4;
   // A run that never meets an enemy still ends, this long (unscaled) after it began.
   static constexpr float kLongestRun = 45;
+  // With no enemy car to meet, the run is over sooner.
+  static constexpr float kRunWithoutEnemies = 8;
 
   // Camera direction and paddings at full speed (after the crash they become the wreck's).
   float Pitch = 160;
@@ -110,7 +112,7 @@ class BonusLevelController : public plat::Component {
   plat::Tween captionTween_;
   float runTime_ = 0;
   bool started_ = false;
+  bool hasEnemies_ = true;
   int goodTaps_ = 0;
   int badTaps_ = 0;
-  bool warnedNoEnemies_ = false;
 };

@@ -124,6 +124,27 @@ plat::AudioSource* M_Nitro::FullSource() const {
   return NitroAudioSource.get();
 }
 
+void M_Nitro::PlayFullSource() {
+  plat::AudioSource* source = FullSource();
+  if (!source) return;
+  source->transform().SetPosition(CameraPosition());
+  source->volume = kFullVolume;
+  source->Play();
+}
+
+void M_Nitro::FadeOutFullSource() {
+  plat::AudioSource* source = FullSource();
+  if (!source) return;
+  plat::Ref<plat::AudioSource> ref(source);
+  plat::TweenManager::Instance()
+      .To([ref] { return ref ? ref->volume : 0.0f; },
+          [ref](float v) {
+            if (ref) ref->volume = v;
+          },
+          0.0f, kFadeSeconds)
+      .SetTarget(*source);
+}
+
 void M_Nitro::NitroOn() {
   if (IsWorkingNitroOn) return;
   StartCoroutine(NitroOnIE());
@@ -205,11 +226,7 @@ plat::Coroutine M_Nitro::NitroActiveIE() {
   if (plat::GameObject* camera = CameraNode()) {
     cameraShakeTween = CameraShake::Of(*camera).ShakeRotation(kShakeSeconds, plat::Vec3(1), 10, 90, true);
   }
-  if (plat::AudioSource* source = FullSource()) {
-    source->transform().SetPosition(CameraPosition());
-    source->volume = kFullVolume;
-    source->Play();
-  }
+  PlayFullSource();
   ShowFlames(true);
   Drain();
 }
@@ -243,16 +260,7 @@ void M_Nitro::DrainStep() {
 
 void M_Nitro::DrainDone() {
   if (UserInput* input = CarInput()) input->SetAcceleration(0);
-  if (plat::AudioSource* source = FullSource()) {
-    plat::Ref<plat::AudioSource> ref(source);
-    plat::TweenManager::Instance()
-        .To([ref] { return ref ? ref->volume : 0.0f; },
-            [ref](float v) {
-              if (ref) ref->volume = v;
-            },
-            0.0f, kFadeSeconds)
-        .SetTarget(*source);
-  }
+  FadeOutFullSource();
   ShowFlames(false);
   cameraShakeTween.Kill(false);
   if (plat::GameObject* camera = CameraNode()) CameraShake::Of(*camera).Settle(kFadeSeconds);
@@ -282,27 +290,14 @@ void M_Nitro::NosOn() {
   if (IsNosOn) return;
   IsNosOn = true;
   ShowFlames(true);
-  if (plat::AudioSource* source = FullSource()) {
-    source->transform().SetPosition(CameraPosition());
-    source->volume = kFullVolume;
-    source->Play();
-  }
+  PlayFullSource();
 }
 
 void M_Nitro::NosOff() {
   if (!IsNosOn) return;
   IsNosOn = false;
   ShowFlames(false);
-  if (plat::AudioSource* source = FullSource()) {
-    plat::Ref<plat::AudioSource> ref(source);
-    plat::TweenManager::Instance()
-        .To([ref] { return ref ? ref->volume : 0.0f; },
-            [ref](float v) {
-              if (ref) ref->volume = v;
-            },
-            0.0f, kFadeSeconds)
-        .SetTarget(*source);
-  }
+  FadeOutFullSource();
 }
 
 void M_Nitro::Fields(plat::FieldVisitor& f) {

@@ -78,6 +78,9 @@ class M_Nitro : public plat::Component, public ManagerSlot<M_Nitro> {
   void ShowFlames(bool shown);
   void SetBar(float value);
   plat::AudioSource* FullSource() const;
+  // The nitro sound at the camera, and its fade.
+  void PlayFullSource();
+  void FadeOutFullSource();
   void ResetForLevel();
   plat::Tween barTween(float to, float duration);
   plat::Ref<Level> level_;

@@ -110,30 +110,14 @@ void CarFollow::Coast(float speed) {
     rb->SetKinematic(true);
     return;
   }
-  rb->SetVelocity(rb->velocity() * frictionK);
-  const float step = frictionKDelta;
-  frictionKDelta *= 1.0005f;
-  frictionK -= step;
+  rb->SetVelocity(rb->velocity() * NextCoastFactor());
 }
 
 void CarFollow::Fields(plat::FieldVisitor& f) {
   InitializePlayer::Fields(f);
   f("TargetCar", TargetCar);
   f("m_Target", m_Target);
-  f("maxSpeed", maxSpeed);
-  f("m_CautiousSpeedFactor", m_CautiousSpeedFactor);
-  f("m_CautiousMaxAngle", m_CautiousMaxAngle);
-  f("m_CautiousMaxDistance", m_CautiousMaxDistance);
-  f("m_CautiousAngularVelocityFactor", m_CautiousAngularVelocityFactor);
-  f("m_SteerSensitivity", m_SteerSensitivity);
-  f("m_AccelSensitivity", m_AccelSensitivity);
-  f("m_BrakeSensitivity", m_BrakeSensitivity);
-  f("m_LateralWanderDistance", m_LateralWanderDistance);
-  f("m_LateralWanderSpeed", m_LateralWanderSpeed);
-  f("m_AccelWanderAmount", m_AccelWanderAmount);
-  f("m_AccelWanderSpeed", m_AccelWanderSpeed);
-  f("m_BrakeCondition", m_BrakeCondition);
-  f("m_RandomPerlin", m_RandomPerlin);
+  TuningFields(f);
   f("m_CarController", m_CarController);
   f("m_Rigidbody", m_Rigidbody);
   f("Horizontal", Horizontal_);
@@ -141,6 +125,4 @@ void CarFollow::Fields(plat::FieldVisitor& f) {
   f("_timer", _timer);
   f("IsDynamicAngularDrag", IsDynamicAngularDrag);
   f("COMLayerMask", COMLayerMask);
-  f("frictionK", frictionK);
-  f("frictionKDelta", frictionKDelta);
 }

@@ -30,8 +30,6 @@ class CarFollow : public InitializePlayer, public ICarControl, public TargetFoll
   float _timer = 0;
   bool IsDynamicAngularDrag = true;
   int COMLayerMask = plat::Layers::kDefaultRaycastLayers;
-  float frictionK = 0.9999f;
-  float frictionKDelta = 0.00005f;
 
   float Acceleration() const override { return Acceleration_; }
   float BrakeReverse() const override { return 0; }

@@ -1,5 +1,7 @@
 #include "drivers/target_follower.h"
 
+#include "platform/core/fields.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -76,4 +78,34 @@ FollowDemand TargetFollower::Follow(const FollowCar& car, const FollowTarget& ta
 
   out.steer = std::clamp(Bearing(car, out.aimPoint) * m_SteerSensitivity, -1.0f, 1.0f);
   return out;
+}
+
+void TargetFollower::TuningFields(plat::FieldVisitor& f) {
+  f("maxSpeed", maxSpeed);
+  f("m_CautiousSpeedFactor", m_CautiousSpeedFactor);
+  f("m_CautiousMaxAngle", m_CautiousMaxAngle);
+  f("m_CautiousMaxDistance", m_CautiousMaxDistance);
+  f("m_CautiousAngularVelocityFactor", m_CautiousAngularVelocityFactor);
+  f("m_SteerSensitivity", m_SteerSensitivity);
+  f("m_AccelSensitivity", m_AccelSensitivity);
+  f("m_BrakeSensitivity", m_BrakeSensitivity);
+  f("m_LateralWanderDistance", m_LateralWanderDistance);
+  f("m_LateralWanderSpeed", m_LateralWanderSpeed);
+  f("m_AccelWanderAmount", m_AccelWanderAmount);
+  f("m_AccelWanderSpeed", m_AccelWanderSpeed);
+  f("m_BrakeCondition", m_BrakeCondition);
+  f("m_RandomPerlin", m_RandomPerlin);
+  f("m_AvoidOtherCarTime", m_AvoidOtherCarTime);
+  f("m_AvoidOtherCarSlowdown", m_AvoidOtherCarSlowdown);
+  f("m_AvoidPathOffset", m_AvoidPathOffset);
+  f("frictionK", frictionK);
+  f("frictionKDelta", frictionKDelta);
+}
+
+float TargetFollower::NextCoastFactor() {
+  const float factor = frictionK;
+  const float step = frictionKDelta;
+  frictionKDelta *= 1.0005f;
+  frictionK -= step;
+  return factor;
 }

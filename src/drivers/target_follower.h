@@ -6,6 +6,10 @@
 // driver derive from it, so its tuning fields are theirs and keep the names the templates use.
 #include "platform/math/types.h"
 
+namespace plat {
+class FieldVisitor;
+}
+
 enum class BrakeCondition { NeverBrake = 0, TargetDirectionDifference = 1, TargetDistance = 2 };
 
 // What the computation reads of the car and of its aim marker, in world space.
@@ -52,6 +56,15 @@ class TargetFollower {
   float m_AvoidOtherCarTime = 0;
   float m_AvoidOtherCarSlowdown = 0;
   float m_AvoidPathOffset = 0;
+  // Velocity factor per frame while the car coasts to a halt off the driving screen; it shrinks
+  // by a growing step every frame.
+  float frictionK = 0.9999f;
+  float frictionKDelta = 0.00005f;
+
+  // The tuning fields above, as the templates name them.
+  void TuningFields(plat::FieldVisitor& f);
+  // This frame's coasting factor; the next one is a little smaller.
+  float NextCoastFactor();
 
   // Share of caution, 0..1, for the car's heading and spin and the marker.
   float Caution(const FollowCar& car, const FollowTarget& target) const;

@@ -199,10 +199,7 @@ void UserInput::Coast(float speed) {
     return;
   }
   HandBrake_ = false;
-  rb->SetVelocity(rb->velocity() * frictionK);
-  const float step = frictionKDelta;
-  frictionKDelta *= 1.0005f;
-  frictionK -= step;
+  rb->SetVelocity(rb->velocity() * NextCoastFactor());
 }
 
 void UserInput::PullOntoRoute(float dt) {
@@ -274,37 +271,19 @@ void UserInput::Fields(plat::FieldVisitor& f) {
   f("CurrentHitRoad", CurrentHitRoad);
   f("CarSmoke", CarSmoke);
   f("CarSmoke1", CarSmoke1);
-  f("maxSpeed", maxSpeed);
+  TuningFields(f);
   f("waypointProgressTracker", waypointProgressTracker);
   f("Horizontal", Horizontal_);
   f("Acceleration", Acceleration_);
   f("HandBrake", HandBrake_);
-  f("m_CautiousSpeedFactor", m_CautiousSpeedFactor);
-  f("m_CautiousMaxAngle", m_CautiousMaxAngle);
-  f("m_CautiousMaxDistance", m_CautiousMaxDistance);
-  f("m_CautiousAngularVelocityFactor", m_CautiousAngularVelocityFactor);
-  f("m_SteerSensitivity", m_SteerSensitivity);
-  f("m_AccelSensitivity", m_AccelSensitivity);
-  f("m_BrakeSensitivity", m_BrakeSensitivity);
-  f("m_LateralWanderDistance", m_LateralWanderDistance);
-  f("m_LateralWanderSpeed", m_LateralWanderSpeed);
-  f("m_AccelWanderAmount", m_AccelWanderAmount);
-  f("m_AccelWanderSpeed", m_AccelWanderSpeed);
-  f("m_BrakeCondition", m_BrakeCondition);
   f("m_Target", m_Target);
-  f("m_RandomPerlin", m_RandomPerlin);
   f("m_CarController", m_CarController);
-  f("m_AvoidOtherCarTime", m_AvoidOtherCarTime);
-  f("m_AvoidOtherCarSlowdown", m_AvoidOtherCarSlowdown);
-  f("m_AvoidPathOffset", m_AvoidPathOffset);
   f("m_Rigidbody", m_Rigidbody);
   f("failTimer", failTimer);
   f("_timer", _timer);
   f("IsDynamicAngularDrag", IsDynamicAngularDrag);
   f("COMLayerMask", COMLayerMask);
-  f("frictionK", frictionK);
   f("smoothDampK", smoothDampK);
-  f("frictionKDelta", frictionKDelta);
   f("IsRigidBodyFallow", IsRigidBodyFallow);
   f("IsFirstObstaclePassed", IsFirstObstaclePassed);
 }

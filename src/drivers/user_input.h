@@ -48,11 +48,7 @@ class UserInput : public InitializePlayer, public ICarControl, public TargetFoll
   bool IsDynamicAngularDrag = true;
   // Layers the ground ray under the COM marker counts as ground.
   int COMLayerMask = plat::Layers::kDefaultRaycastLayers;
-  // Velocity factor per frame while the car coasts to a halt off the driving screen; it shrinks
-  // by a growing step every frame.
-  float frictionK = 0.9999f;
   float smoothDampK = 2;
-  float frictionKDelta = 0.00005f;
   // The pull onto the route and the air/ground handling are on.
   bool IsRigidBodyFallow = true;
   // The car moved on from its first road piece to a piece without an obstacle.
