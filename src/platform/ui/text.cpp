@@ -24,16 +24,21 @@ bool Text::CacheMatches(const LocalRect& rect, float ppu) const {
          k.atlasGeneration == FontLibrary::Instance().generation();
 }
 
-const TextLayout& Text::Layout(const LocalRect& rect, float pixelsPerUnit) {
-  if (CacheMatches(rect, pixelsPerUnit)) return layout_;
-  CacheKey key = KeyFor(rect, pixelsPerUnit);
-  std::u32string chars = DecodeUtf8(text_);
+TextSettings Text::SettingsFor(float pixelsPerUnit) const {
   TextSettings s;
   s.alignment = alignment;
   s.horizontalOverflow = horizontalOverflow;
   s.verticalOverflow = verticalOverflow;
   s.lineSpacing = lineSpacing;
   s.pixelsPerUnit = pixelsPerUnit;
+  return s;
+}
+
+const TextLayout& Text::Layout(const LocalRect& rect, float pixelsPerUnit) {
+  if (CacheMatches(rect, pixelsPerUnit)) return layout_;
+  CacheKey key = KeyFor(rect, pixelsPerUnit);
+  std::u32string chars = DecodeUtf8(text_);
+  TextSettings s = SettingsFor(pixelsPerUnit);
   s.fontSize = bestFit ? BestFitSize(chars, s, rect, minSize, maxSize) : fontSize;
   resolvedSize_ = s.fontSize;
   LayoutText(chars, s, rect, layout_);
@@ -58,12 +63,8 @@ Vec2 Text::PreferredSize() {
 bool Text::FitsRect(const LocalRect& rect, float pixelsPerUnit) {
   if (text_.empty()) return true;
   Layout(rect, pixelsPerUnit);  // resolves the best-fit size
-  TextSettings s;
-  s.alignment = alignment;
-  s.horizontalOverflow = horizontalOverflow;
+  TextSettings s = SettingsFor(pixelsPerUnit);
   s.verticalOverflow = VerticalWrapMode::Overflow;
-  s.lineSpacing = lineSpacing;
-  s.pixelsPerUnit = pixelsPerUnit;
   s.fontSize = resolvedSize_;
   TextLayout whole;
   LayoutText(DecodeUtf8(text_), s, rect, whole);

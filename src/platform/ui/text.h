@@ -52,6 +52,8 @@ class Text : public Graphic {
     bool operator==(const CacheKey&) const = default;
   };
   CacheKey KeyFor(const LocalRect& rect, float ppu) const;
+  // Layout settings from the label's fields (the font size is the caller's).
+  TextSettings SettingsFor(float pixelsPerUnit) const;
   bool CacheMatches(const LocalRect& rect, float ppu) const;
 
   std::string text_;
