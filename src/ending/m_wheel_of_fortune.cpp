@@ -124,6 +124,7 @@ void M_WheelOfFortune::Open(bool refreshPictures) {
   SetActive(WheelUICont, false);
   MuteWhileOpen();
   SetActive(MainCanvas, true);
+  SetActive(ButtonsBackdrop, true);
   HideButtons();
   SetActive(TapToSpinButton, !IsAutoSpin);
   if (refreshPictures) RefreshPictures();
@@ -303,6 +304,7 @@ void M_WheelOfFortune::NoThanks() {
 }
 
 void M_WheelOfFortune::FlyInto(plat::Camera* camera, ::CameraMultiTarget* framing, plat::GameObject* cont) {
+  SetActive(ButtonsBackdrop, false);
   if (framing) framing->SetEnabled(false);
   if (cont) {
     plat::Ref<plat::GameObject> contRef(cont);
@@ -369,6 +371,7 @@ plat::Coroutine M_WheelOfFortune::OffIE() {
   }
   SetActive(WheelOfFortuneCont, false);
   SetActive(WheelUICont, false);
+  SetActive(ButtonsBackdrop, false);
   IsActive = false;
   if (M_Audio::IsActive()) plat::AudioListener::volume = 1;
   isLampActive = false;
@@ -396,6 +399,7 @@ void M_WheelOfFortune::OpenAndSpinUI() {
   if (plat::RectTransform* bg = UIBackground.get()) bg->SetAnchoredPosition(uiBackgroundStart_ - plat::Vec2(0, kUiDropBelow));
   MuteWhileOpen();
   SetActive(MainCanvas, true);
+  SetActive(ButtonsBackdrop, true);
   HideButtons();
   SetActive(TapToSpinButtonUI, !IsAutoSpin);
   SetActive(WheelUICont, true);
@@ -549,6 +553,7 @@ void M_WheelOfFortune::Fields(plat::FieldVisitor& f) {
   f("TapToSpinButton", TapToSpinButton);
   f("ButtonReSpin", ButtonReSpin);
   f("ButtonNoThanks", ButtonNoThanks);
+  f("ButtonsBackdrop", ButtonsBackdrop);
   f("WheelOfFortuneCont", WheelOfFortuneCont);
   f("SpinT", SpinT);
   f("PinCont", PinCont);

@@ -40,6 +40,9 @@ class M_WheelOfFortune : public plat::Component, public ManagerSlot<M_WheelOfFor
   // The interface layer with the three buttons.
   plat::Ref<plat::GameObject> MainCanvas;
   plat::Ref<plat::GameObject> TapToSpinButton, ButtonReSpin, ButtonNoThanks;
+  // The panel behind the buttons and the touch blocker over the game's screens; both go as soon
+  // as the car is taken, so the fly-in shows the whole road and the first press drives.
+  plat::Ref<plat::GameObject> ButtonsBackdrop;
   // The 3-D wheel: its root, the rotating disc, the pointer.
   plat::Ref<plat::GameObject> WheelOfFortuneCont, SpinT, PinCont;
   // Picture slots; slot k sits at 36 k degrees on the disc, slot 0 under the pointer at rest.
