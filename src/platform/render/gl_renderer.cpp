@@ -1,6 +1,7 @@
 #include "platform/render/gl_renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include <epoxy/gl.h>
@@ -17,6 +18,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/renderer.h"
 #include "platform/render/screen.h"
 #include "platform/render/ui_draw_list.h"
 
@@ -379,6 +381,31 @@ void GlRenderer::Evict() {
       ++it;
     }
   }
+}
+
+void GlRenderer::UploadAhead() {
+  // A level is built behind the loading overlay, which hides the world: without this its meshes
+  // and textures would all go up in the first frame that shows it. New renderers are uploaded
+  // while the overlay is up instead, a few milliseconds a frame.
+  if (Renderer::createdCount() != renderersSeen_) {
+    renderersSeen_ = Renderer::createdCount();
+    uploadPending_ = true;
+    uploadScan_ = 0;
+  }
+  if (!uploadPending_) return;
+  const auto start = std::chrono::steady_clock::now();
+  const auto& all = Renderer::All();
+  for (; uploadScan_ < all.size(); ++uploadScan_) {
+    Drawable d;
+    if (!all[uploadScan_]->GetDrawable(d) || !d.mesh) continue;
+    MeshFor(*d.mesh);
+    if (d.texture) TextureFor(d.texture);
+    if ((uploadScan_ & 15) == 15 && std::chrono::steady_clock::now() - start > std::chrono::milliseconds(3)) {
+      ++uploadScan_;
+      return;
+    }
+  }
+  uploadPending_ = false;
 }
 
 void GlRenderer::UploadInstances(const std::vector<DrawItem>& items) {
@@ -758,6 +785,7 @@ void GlRenderer::DrawFrame(int fbW, int fbH, const UiDrawList& ui) {
   for (Camera* c : cameras_) DrawCamera(*c, fbW, fbH, shadows, lightVP);
   glDisable(GL_SCISSOR_TEST);
   DrawUi(ui, fbW, fbH);
+  UploadAhead();
   glBindVertexArray(0);
   if (frame_ % 120 == 0) Evict();
   if (GLenum e = glGetError(); e != GL_NO_ERROR) {

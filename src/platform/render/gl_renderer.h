@@ -74,6 +74,7 @@ class GlRenderer {
   GpuMesh* MeshFor(const Mesh& mesh);
   unsigned TextureFor(const Image* image);
   void Evict();
+  void UploadAhead();
   bool ComputeShadow(Mat4& lightViewProjection);
   void RenderShadowMap(const Mat4& lightViewProjection);
   void DrawCamera(const Camera& camera, int fbWidth, int fbHeight, bool withShadows, const Mat4& lightVP);
@@ -105,6 +106,10 @@ class GlRenderer {
   unsigned whiteTexture_ = 0;
   Image particleDot_;
   std::uint64_t frame_ = 0;
+  // Uploading ahead: renderers seen, and where the scan of new ones stands.
+  std::uint64_t renderersSeen_ = 0;
+  size_t uploadScan_ = 0;
+  bool uploadPending_ = false;
   RenderStats stats_;
   DrawQueue queue_;
   std::vector<Camera*> cameras_;

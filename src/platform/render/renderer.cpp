@@ -7,7 +7,10 @@
 
 namespace plat {
 
-Renderer::Renderer() { InstanceList<Renderer>::Add(this); }
+Renderer::Renderer() {
+  ++created_;
+  InstanceList<Renderer>::Add(this);
+}
 Renderer::~Renderer() { InstanceList<Renderer>::Remove(this); }
 
 const std::vector<Renderer*>& Renderer::All() { return InstanceList<Renderer>::All(); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // Base of every component that draws something: its material list, shadow switches, world
 // bounds and whether any camera can see it.
 //
@@ -63,6 +64,8 @@ class Renderer : public Component {
   void Fields(FieldVisitor& f) override;
 
   static const std::vector<Renderer*>& All();
+  // Renderers made since the process started (the GL renderer uploads new ones ahead of use).
+  static std::uint64_t createdCount() { return created_; }
 
  protected:
   // Colour, texture and switches of slot 0 (the default material when the list is empty).
@@ -72,6 +75,8 @@ class Renderer : public Component {
   void SyncOwnership();
   std::vector<MaterialPtr> materials_;
   std::vector<bool> ownCopy_;  // per slot: materials_[i] is this renderer's private copy
+ private:
+  static inline std::uint64_t created_ = 0;
 };
 
 }  // namespace plat
