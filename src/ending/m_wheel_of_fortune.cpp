@@ -246,11 +246,13 @@ void M_WheelOfFortune::OfferChoice(plat::GameObject* noThanks, plat::GameObject*
   if (reSpin) reSpin->SetActive(true);
 }
 
-std::vector<plat::Renderer*> M_WheelOfFortune::LampRow() const {
-  std::vector<plat::Renderer*> row;
-  row.reserve(LampMeshRenderers.size());
-  for (const auto& lamp : LampMeshRenderers) row.push_back(lamp.get());
-  return row;
+const std::vector<plat::Renderer*>& M_WheelOfFortune::LampRow() {
+  // Gathered once: the lamps relight at every segment of a spin.
+  if (lampRow_.size() != LampMeshRenderers.size()) {
+    lampRow_.clear();
+    for (const auto& lamp : LampMeshRenderers) lampRow_.push_back(lamp.get());
+  }
+  return lampRow_;
 }
 
 void M_WheelOfFortune::SetAllLamps(bool lit) {

@@ -123,7 +123,7 @@ class M_WheelOfFortune : public plat::Component, public ManagerSlot<M_WheelOfFor
   plat::Coroutine HideLevelIE();
   plat::Coroutine HideCarIE();
   void ShowCurrentCar(bool show);
-  std::vector<plat::Renderer*> LampRow() const;
+  const std::vector<plat::Renderer*>& LampRow();
 
   plat::Tween spin_;
   float angle_ = 0;
@@ -133,5 +133,6 @@ class M_WheelOfFortune : public plat::Component, public ManagerSlot<M_WheelOfFor
   std::vector<std::string> slotCars_;
   plat::Vec2 uiBackgroundStart_{0};
   std::vector<int> hops_;
+  std::vector<plat::Renderer*> lampRow_;
   int hopShown_ = -1;
 };
