@@ -460,6 +460,90 @@ def hit_effects(paint):
                             "texture": {"pattern": "grain", "color": "#ffffff", "grain": 0, "size": 4}})]
 
 
+# --- detachable parts: bumpers, hood and doors that hits knock loose -----------------------------
+# LooseForce is a budget in hit strength (a hard hit near a check point takes 10 to 30 of it).
+# Once loose a part swings on one of its hinges until the hinge breaks (BreakForce, newtons) or
+# it swings half a unit off its hinge point; then it falls off for good. Lamps and windows move
+# onto the part that carries them and die when it comes loose.
+
+def child(node, name):
+    return next((c for c in node.get("children", []) if c["name"] == name), None)
+
+
+def hinge(anchor, axis, low, high):
+    return {"hingeAnchor": vec(*anchor), "hingeAxis": vec(*axis), "useLimits": True, "minLimit": low,
+            "maxLimit": high, "bounciness": 0.2}
+
+
+def detachable(part, mass, loose_force, joints, points, break_force=300):
+    """Makes a body node detachable: the component, and a switched-off collider for when it hangs."""
+    size = part["components"][0]["mesh"]["size"]
+    part["components"] += [
+        {"type": "BoxCollider", "size": size, "enabled": False},
+        {"type": "DetachableObject", "Mass": mass, "LooseForce": loose_force, "BreakForce": break_force,
+         "Joints": joints, "DamageCheckPoints": [vec(*p) for p in points], "AngularDrag": 0.5}]
+
+
+def move_onto(car, item_group, names, part, part_path):
+    """Moves lamps or panes from their group onto a detachable part (positions and references)."""
+    group = child(car, item_group)
+    if not group:
+        return
+    origin = part["position"]
+    for name in names:
+        item = child(group, name)
+        if not item:
+            continue
+        group["children"].remove(item)
+        item["position"] = vec(*(a - b for a, b in zip(item["position"], origin)))
+        for comp in item["components"]:
+            if "ShardsParticles" in comp:
+                comp["ShardsParticles"] = "%s/%s/Shards" % (part_path, name)
+        part.setdefault("children", []).append(item)
+
+
+def panel_like(name, size, position, template):
+    """A thin dense panel in the material of the body panel it lies on."""
+    material = template["components"][1]["materials"][0]
+    return {"name": name, "layer": "Vehicle", "position": vec(*position),
+            "components": [{"type": "MeshFilter", "mesh": {"shape": "body_panel", "size": vec(*size), "cell": 0.1}},
+                           {"type": "MeshRenderer", "materials": [material]}]}
+
+
+def add_detachables(car):
+    body = child(car, "Body")
+    lower = child(body, "Lower") if body else None
+    if not lower:
+        return
+    W, H, L = lower["components"][0]["mesh"]["size"]
+    ly = lower["position"][1]
+    for name, lamps, sign in (("BumperFront", ("HeadLampL", "HeadLampR"), 1),
+                              ("BumperRear", ("TailLampL", "TailLampR"), -1)):
+        bumper = child(body, name)
+        if not bumper:
+            continue
+        bw = bumper["components"][0]["mesh"]["size"][0]
+        # Hangs from either end, swinging down and out.
+        joints = [hinge((side * bw / 2, 0, 0), (0, 1, 0), -60 if side > 0 else 0, 0 if side > 0 else 60)
+                  for side in (-1, 1)]
+        detachable(bumper, 12, 14, joints, [(0, 0, 0), (-bw / 2.5, 0, 0), (bw / 2.5, 0, 0)])
+        move_onto(car, "Lamps", lamps, bumper, "Body/" + name)
+    hood_len = L * 0.3
+    hood = panel_like("Hood", (W * 0.86, 0.04, hood_len), (0, ly + H / 2 + 0.02, L / 2 - hood_len / 2 - 0.08), lower)
+    detachable(hood, 14, 22, [hinge((0, 0, -hood_len / 2), (1, 0, 0), -75, 0)],
+               [(0, 0, 0), (0, 0, hood_len / 2.5)])
+    body["children"].append(hood)
+    door_len = L * 0.28
+    for side, label in ((-1, "L"), (1, "R")):
+        door = panel_like("Door" + label, (0.04, H * 0.75, door_len), (side * (W / 2 + 0.02), ly, -0.05 * L), lower)
+        # Hinged at its front edge; it swings open outwards.
+        limits = (-70, 0) if side < 0 else (0, 70)
+        detachable(door, 18, 24, [hinge((0, 0, door_len / 2), (0, 1, 0), *limits)],
+                   [(0, 0, 0), (0, 0, -door_len / 3), (0, 0, door_len / 3)])
+        body["children"].append(door)
+        move_onto(car, "Glass", ["SideWindow" + label], door, "Body/Door" + label)
+
+
 def gravity_check():
     # Gravity zones act on the car through its check volume; the ray looks for the road.
     return {"type": "ExtraGravityCheck", "COMLayerMask": GROUND_MASK}
@@ -749,6 +833,7 @@ def main():
     nodes = []
     for car in range(22):
         node = car_node(car)
+        add_detachables(node)
         add_sound_and_effects(node)
         add_nitro_flames(node)
         nodes.append(node)

@@ -9,6 +9,7 @@
 #include "platform/core/transform.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/hinge_joint.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "vehicle/vehicle_controller.h"
 
@@ -89,11 +90,18 @@ void DetachableObject::SetAsLoose() {
     transform().SetParent(nullptr, true);
     return;
   }
+  // The part overlaps the car's own colliders: it must never collide with the car, also after
+  // its hinge is gone.
+  if (plat::PhysicsWorld* world = plat::PhysicsWorld::Instance()) world->Flush();
+  body->IgnoreCollisionWith(*parent);
   body->SetInterpolation(parent->interpolation());
   parent->SetMass(parent->mass() - Mass);
   body->SetVelocity(velocity);
   body->SetAngularVelocity(angular);
   if (!Joints.empty()) AddHinge(Joints[size_t(plat::Random::Range(0, int(Joints.size())))]);
+  // A body of its own moves by physics alone: left under the moving car, every step would carry
+  // it along with the car and fight the hinge. It hangs in the level; the hinge holds it.
+  transform().SetParent(LevelNode(), true);
 }
 
 void DetachableObject::AddHinge(const PartJoint& j) {
@@ -113,6 +121,7 @@ void DetachableObject::AddHinge(const PartJoint& j) {
   hinge->Apply();
   hinge_ = plat::Ref<plat::HingeJoint>(hinge);
   if (plat::GameObject* parent = gameObject()->parent()) {
+    hingeParent_ = plat::Ref<plat::GameObject>(parent);
     OnStartJointPos = parent->transform().InverseTransformPoint(transform().TransformPoint(j.hingeAnchor));
   }
 }
@@ -132,7 +141,8 @@ void DetachableObject::Update() {
     Detach();
     return;
   }
-  plat::GameObject* parent = gameObject()->parent();
+  // The hinge point is measured on the car's node the part hung from.
+  plat::GameObject* parent = hingeParent_.get();
   if (!parent) return;
   const Vec3 start = parent->transform().TransformPoint(OnStartJointPos);
   const Vec3 anchor = transform().TransformPoint(hinge->anchor);
@@ -150,11 +160,13 @@ void DetachableObject::Detach() {
     if (!hinge->isBroken()) gameObject()->scene()->Destroy(hinge);
   }
   if (SetNewLayerAfterDetach) gameObject()->SetLayer(LayerAfterDetach);
-  plat::Transform* levelNode = nullptr;
-  if (M_Level* level = M_Level::I()) {
-    if (Level* current = level->CurrentLevel.get()) levelNode = &current->transform();
-  }
-  transform().SetParent(levelNode, true);
+  transform().SetParent(LevelNode(), true);
+}
+
+plat::Transform* DetachableObject::LevelNode() {
+  M_Level* level = M_Level::I();
+  Level* current = level ? level->CurrentLevel.get() : nullptr;
+  return current ? &current->transform() : nullptr;
 }
 
 void DetachableObject::OnCollisionEnter(const plat::Collision& collision) {

@@ -69,11 +69,14 @@ class DetachableObject : public plat::Component, public plat::JointBreakListener
   void Detach();
   void KillMountedParts();
   void AddHinge(const PartJoint& joint);
+  // The current level's node (the scene's root without a level).
+  static plat::Transform* LevelNode();
 
   bool prepared_ = false;
   bool IsLoose_ = false;
   bool IsDetached_ = false;
   plat::Vec3 InitialPos_{0};
   plat::Ref<plat::HingeJoint> hinge_;
+  plat::Ref<plat::GameObject> hingeParent_;  // the car's node the part hung from
   plat::Ref<plat::Rigidbody> rb_;
 };

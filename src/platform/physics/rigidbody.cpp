@@ -251,6 +251,13 @@ void Rigidbody::Sleep() {
   body_->setActivationState(ISLAND_SLEEPING);
 }
 
+bool Rigidbody::IgnoreCollisionWith(Rigidbody& other, bool ignore) {
+  if (!body_ || !other.body_ || &other == this) return false;
+  body_->setIgnoreCollisionCheck(other.body_.get(), ignore);
+  other.body_->setIgnoreCollisionCheck(body_.get(), ignore);
+  return true;
+}
+
 void Rigidbody::WakeUp() {
   if (body_) body_->activate(true);
 }

@@ -73,6 +73,10 @@ class Rigidbody : public Component {
   // Rebuilds the shape and re-reads the layer (after moving colliders or changing the layer).
   void Refresh();
 
+  // This body and the other pass through each other from now on (a part knocked off a car and
+  // the car). Both must be in the world (Flush the world after creating a body); false if not.
+  bool IgnoreCollisionWith(Rigidbody& other, bool ignore = true);
+
   void Sleep();
   void WakeUp();
   bool IsSleeping() const;
