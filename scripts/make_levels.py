@@ -608,11 +608,55 @@ def level_node(name, seq, with_water, rng, picks=()):
     road_points += path_points(x, z, 0.0, END_ROAD_LENGTH, False)
     level_children.append(scenery(name, road_points, with_water))
     level_children.append(start_label())
+    level_children.append(road_coins(children))
     return {
         "name": name,
         "components": [{"type": "Level", "WaypointCircuit": "Roads", "Roads": road_paths}],
         "children": level_children,
     }
+
+
+# Road coins: a short row down the middle of every plain straight. Each one the car picks up
+# raises the run's multiplier of the end road's barrier payout. A coin stands on its edge,
+# facing the car, at the height of the car's check volume.
+COIN_HEIGHT = 0.8
+COINS_PER_STRAIGHT = 3
+COIN_SPACING = 2.5
+
+
+def coin_piece():
+    return {
+        "name": "Coin",
+        "tag": "Coin",
+        "layer": "Trigger",
+        "components": [{"type": "SphereCollider", "isTrigger": True, "radius": 0.6}, {"type": "Coin"}],
+        "children": [{
+            "name": "Face",
+            "rotation": [90, 0, 0],
+            "components": [
+                {"type": "MeshFilter", "mesh": {"shape": "cylinder", "radius": 0.42, "height": 0.1, "segments": 20}},
+                {"type": "MeshRenderer", "materials": [{"name": "Coin", "color": "#f5b71a"}]},
+            ],
+        }],
+    }
+
+
+def road_coins(road_children):
+    """Coins on the plain straights of a level, from the placed pieces ("Roads/Road_NN")."""
+    coins = []
+    for child in road_children:
+        piece = child["template"][len("pieces/"):]
+        if not piece.startswith("Straight_"):
+            continue
+        length = CONNECTORS[piece][1]
+        x0, _, z0 = child["position"]
+        yaw = child["rotation"][1]
+        first = (length - COIN_SPACING * (COINS_PER_STRAIGHT - 1)) / 2
+        for k in range(COINS_PER_STRAIGHT):
+            dx, dz = rotate(0.0, first + COIN_SPACING * k, yaw)
+            coins.append({"template": "pieces/Coin", "name": "Coin_%02d" % len(coins),
+                          "position": vec(x0 + dx, COIN_HEIGHT, z0 + dz), "rotation": vec(0, yaw, 0)})
+    return {"name": "Coins", "children": coins}
 
 
 GROUND_DEPTH = 6.0     # below the road: far enough that a car has failed before it gets there
@@ -842,6 +886,7 @@ def main():
         write("pieces/" + name, make(name)[0])
     write("pieces/Water", water_piece())
     write("pieces/CameraTarget00_BeginRoad", begin_road_camera_target())
+    write("pieces/Coin", coin_piece())
     obstacles.write_templates(write)
 
     catalogue = {}

@@ -109,6 +109,18 @@ void M_Coin::LevelEndCollectCoinReset() {
 }
 
 void M_Coin::NewRun() {
+  // A barrier payout earned in the run that ends here is paid even when the player moved on
+  // before the end-road run was over.
+  if (scatterPending_ && coinScatterCount_ > 0) {
+    PreviousTotalCoin = TotalCoin();
+    wallet::Add(coinScatterCount_);
+    Record(BurstStyle(CoinBurstKind::BarrierScatter).source, coinScatterCount_);
+    TotalCoinTextRefresh();
+  }
+  scatterPending_ = false;
+  if (plat::GameObject* pile = HitCoinAnimationTarget.get()) {
+    for (plat::GameObject* c : pile->children()) c->scene()->Destroy(c);
+  }
   LevelEndCollectCoinReset();
   coinScatterCount_ = 0;
   roadCoinsPicked_ = 0;
@@ -162,6 +174,7 @@ void M_Coin::HitCoin(plat::GameObject& coin) {
 
 void M_Coin::HitComboBarrier(int _comboNumber) {
   coinScatterCount_ = _comboNumber * LevelEndCollectCoin;
+  scatterPending_ = true;
   if (plat::Text* t = CollectCoinText.get()) {
     t->SetText(std::to_string(coinScatterCount_));
     t->gameObject()->SetActive(true);
@@ -338,7 +351,10 @@ plat::Coroutine M_Coin::CollectCoinScatterIE(int amount, int hiddenId) {
   if (UserInput* input = car ? car->GetComponent<UserInput>() : nullptr) input->SetHandBrake(true);
 }
 
-void M_Coin::CollectCoinScatter() { PayWithBurst(CoinBurstKind::BarrierScatter, coinScatterCount_); }
+void M_Coin::CollectCoinScatter() {
+  scatterPending_ = false;
+  PayWithBurst(CoinBurstKind::BarrierScatter, coinScatterCount_);
+}
 
 void M_Coin::AddCoinOfflineEarning_CarUpgrade(int timeDifference, const std::function<void()>& alsoWrite) {
   PayWithBurst(CoinBurstKind::OfflineEarningCarUpgrade, OfflineEarningCoins(CarUpgradeEarningRate(), timeDifference),

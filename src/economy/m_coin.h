@@ -93,6 +93,7 @@ class M_Coin : public plat::Component, public ManagerSlot<M_Coin> {
   void Record(const char* source, int amount);
 
   int coinScatterCount_ = 0;
+  bool scatterPending_ = false;  // barriers were broken and their payout not made yet
   int roadCoinsPicked_ = 0;
   CoinCountUp countUp_;
   plat::Tween CollectCoinTextTween;

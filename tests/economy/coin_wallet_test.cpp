@@ -101,3 +101,21 @@ TEST_F(EconomyTest, OverlappingBurstsEndOnTheStoredTotal) {
   EXPECT_EQ(totalA->text(), "1300");
   EXPECT_EQ(coin->DisplayedTotalCoin(), coin->TotalCoin());
 }
+
+TEST_F(EconomyTest, ABarrierPayoutIsPaidOnceEvenWhenThePlayerMovesOnBeforeIt) {
+  M_Coin* coin = MakeCoin();
+  coin->LevelEndCollectCoin = 2;
+  coin->HitComboBarrier(3);
+  coin->NewRun();  // the next level started before the end-road run was over
+  EXPECT_EQ(Stored("TotalCoin"), 6);
+  coin->NewRun();
+  EXPECT_EQ(Stored("TotalCoin"), 6) << "paid once";
+
+  coin->LevelEndCollectCoin = 4;
+  coin->HitComboBarrier(5);
+  coin->CollectCoinScatter();
+  Seconds(3);
+  coin->NewRun();
+  EXPECT_EQ(Stored("TotalCoin"), 26) << "paid by the scatter, not again at the next level";
+  EXPECT_EQ(coin->Payouts().size(), 2u);
+}
