@@ -116,3 +116,26 @@ TEST_F(FlowScenario, ReleaseToSlowDownShowsOnlyWhileTheCarMoves) {
   ASSERT_LT(stopped["car"]["speed"].get<double>(), 0.5);
   EXPECT_FALSE(stopped["texts"].contains("ReleaseToSlowDownText"));
 }
+
+TEST_F(FlowScenario, AFingerHeldWhileTheLevelIsBuiltDrivesOnceThePromptShows) {
+  // Held through the retry: the finger went down on the fail screen's background.
+  auto r = Run({Until("level_ready"), Call("M_Game.GameFail"), Until("screen:3"), {{"hold", true}, {"at", {40, 40}}},
+                Wait(0.2), Call("M_Game.GameRetry"), Wait(0.1), Until("level_ready"), Wait(2.5), DumpStep("d.json")},
+               {{"rewarded_available", false}});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  Json d = Dump("d.json");
+  EXPECT_EQ(d["screens"], Json::array({1, 4, 6}));
+  EXPECT_GT(d["car"]["position"][2].get<double>(), 6.0);
+}
+
+TEST_F(FlowScenario, APressRightAfterTheWheelOfFortuneClosesDrives) {
+  // A stored level at which a new car opens brings the wheel up first; its layer lingers a
+  // moment after it closes, and a press then must still drive.
+  auto r = Run({{{"set_prefs", {{"LevelNumber", 57}}}}, Until("level_ready"), {{"click", "TapToSpinButton"}}, Wait(6),
+                {{"click", "ButtonNoThanks"}}, Until("wheel_closed"), Wait(0.3), {{"hold", true}}, Wait(3),
+                DumpStep("d.json")});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  Json d = Dump("d.json");
+  EXPECT_EQ(d["screens"], Json::array({1, 4, 6}));
+  EXPECT_GT(d["car"]["position"][2].get<double>(), 6.0);
+}
