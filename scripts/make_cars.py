@@ -771,6 +771,8 @@ def add_sound_and_effects(node):
     effects = {"name": "Effects", "layer": "Vehicle", "components": [
         {"type": "CarVFX", "ExhaustParticles": ["Effects/Exhaust"]}], "children": [exhaust]}
     node["children"] += [sounds, effects]
+    # Praise for each obstacle passed without touching anything.
+    node["components"].append({"type": "TextFeedbackCheck"})
 
 
 def add_nitro_flames(node):

@@ -275,6 +275,13 @@ def kicker(name, z_start, slope_length, angle_deg, width, thickness=0.4):
 # ---------------------------------------------------------------------------------------------
 # Piece definitions: each returns (template node, connector (x, z, yaw)).
 
+# The entry and exit markers of an obstacle piece: a car that passes from one to the other
+# without touching anything has passed it cleanly (and is praised for it).
+def obstacle_markers(length):
+    return [trigger_volume("ObstacleHitCheckA", "ObstacleHitCheckA", (0, 0, 1.0), (ROAD_WIDTH + 2, 5, 1.0)),
+            trigger_volume("ObstacleHitCheckB", "ObstacleHitCheckB", (0, 0, length - 1.0), (ROAD_WIDTH + 2, 5, 1.0))]
+
+
 def piece_straight(name, length, material="Road", is_obstacle=False, start_back=0.0):
     collider, surface = straight_slab(-start_back, length, material)
     points = straight_points(0.0, length)
@@ -290,6 +297,7 @@ def piece_straight(name, length, material="Road", is_obstacle=False, start_back=
         # The obstacles themselves arrive with the obstacle pieces; these are their places.
         children.append({"name": "ObstacleCont", "position": [0, 0, r4(length / 2)],
                          "children": [{"name": "ObstacleSlot_0"}]})
+        children += obstacle_markers(length)
     node = road_root(name, collider, is_obstacle=is_obstacle, children=children)
     return node, (0.0, length, 0.0)
 

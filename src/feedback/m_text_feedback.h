@@ -1,0 +1,56 @@
+#pragma once
+// The praise words that pop up over the play area, bounce into place, drift outward and fade:
+// one kind rises from the car's place on the screen when it has passed an obstacle cleanly,
+// the other shows in the upper middle of the screen for a good tap of the bonus level and keeps
+// its pace while the game's time is slowed. The word is drawn at random from a fixed list.
+// The manager of the scene object "M_TextFeedback".
+#include <string>
+#include <vector>
+
+#include "flow/manager.h"
+#include "platform/core/component.h"
+#include "platform/core/fields.h"
+#include "platform/core/random_stream.h"
+#include "platform/math/types.h"
+
+namespace plat {
+class RectTransform;
+class Text;
+}  // namespace plat
+
+class M_TextFeedback : public plat::Component, public ManagerSlot<M_TextFeedback> {
+  PLAT_COMPONENT(M_TextFeedback)
+ public:
+  // Parent of the created texts.
+  plat::Ref<plat::GameObject> TextFeedbackCont;
+  // The screen-sized canvas: half its size turns screen points into positions from its centre.
+  plat::Ref<plat::RectTransform> CanvasRectTransform;
+
+  static const std::vector<std::string> kBonusLevelWords;
+  static const std::vector<std::string> kRoadWords;
+
+  // A road praise at the car's place on the screen. Returns the text made (null when the
+  // template or the container is missing).
+  plat::Text* Create();
+  // A bonus-level praise in the upper middle of the screen, on unscaled time.
+  plat::Text* CreateBonusLevelFeedback();
+
+  const std::vector<std::string>& positiveText() const { return positiveText_; }
+  const std::vector<std::string>& positiveBonusLevelText() const { return positiveBonusLevelText_; }
+
+  // The pop, rise, drift and fade of a text placed there (canvas units from the centre).
+  void Animate(plat::Text& text, plat::Vec2 placed, bool unscaled);
+
+  void Awake() override;
+  void Fields(plat::FieldVisitor& f) override;
+
+ private:
+  plat::Text* MakeText(const std::vector<std::string>& words);
+  // Where the car is, from the canvas centre, in canvas units.
+  plat::Vec2 CarPlace() const;
+  plat::Vec2 BonusPlace() const;
+
+  std::vector<std::string> positiveBonusLevelText_;
+  std::vector<std::string> positiveText_;
+  plat::RandomStream dice_;
+};
