@@ -17,7 +17,8 @@ class PraiseScenario : public FlowScenario, public ::testing::WithParamInterface
 
 TEST_P(PraiseScenario, ACleanPassRaisesAPraiseWord) {
   const PraiseCase& c = GetParam();
-  RunResult r = Run(Json::array({{{"set_prefs", {{"HAPTIC", 1}}}}, Until("level_ready"), Call("M_Game.HandClose"),
+  // The second level of the first car has an obstacle the driver passes without a touch.
+  RunResult r = Run(Json::array({{{"set_prefs", {{"HAPTIC", 1}, {"LevelTeypeNumber_0", 1}}}}, Until("level_ready"), Call("M_Game.HandClose"),
                                  {{"hold", true}}, Until("praise", 40), Wait(0.6), DumpStep("praised.json")}),
                     nullptr, std::string("--language \"") + c.language + "\"");
   ASSERT_EQ(r.exitCode, 0) << r.output;
