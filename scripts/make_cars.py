@@ -228,7 +228,10 @@ def ladder_preset(spec, kind, car, wheel_names):
 
 def car_colour(car):
     base = PALETTE[(car * 3) % len(PALETTE)]
-    return shade(base, [0.0, -0.28, 0.22][car // len(PALETTE)])
+    amount = [0.0, -0.28, 0.22][car // len(PALETTE)]
+    if base == "#2b2d42":
+        amount = abs(amount) + 0.12  # the dark base only ever gets lighter: a car must not vanish
+    return shade(base, amount)
 
 
 def roof_colour(car):
@@ -357,7 +360,8 @@ def trailer(spec, paint, trim, truck_length):
         w["components"][1]["HandBrakeWheel"] = False
         w["components"][1]["WheelView"] = "Trailer/Wheels/%s/WheelView" % w["name"]
         wheels.append(w)
-    body = [panel("Box", (W, height, length), (0, clearance + height / 2, 0), paint),
+    cargo = {"name": "TrailerCargo", "color": "#e9ecef"}  # a light box reads as cargo behind any cab
+    body = [panel("Box", (W, height, length), (0, clearance + height / 2, 0), cargo),
             panel("Chassis", (W * 0.9, 0.2, length), (0, clearance - 0.1, 0), trim, 4),
             panel("Drawbar", (0.2, 0.15, gap + 0.4), (0, clearance, length / 2 + gap / 2), trim, 2)]
     return {"name": "Trailer", "layer": "Vehicle", "position": vec(0, 0, z), "components": [
@@ -576,7 +580,7 @@ def car_node(car):
     cw, ch, cl, cz = spec["cabin"]
     cabin_y = c + H + ch / 2
     band = {"name": "CarWindowBand", "color": "#24303f"}
-    roof = {"name": name + "_Roof", "color": roof_colour(car)} if roof_colour(car) else paint
+    roof = {"name": name + "_Roof", "color": roof_colour(car)} if roof_colour(car) and not truck else paint
     if truck:
         # A tall cab in front and a cargo bed behind it.
         cz = L / 2 - cl / 2 - 0.05
