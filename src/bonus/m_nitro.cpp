@@ -7,6 +7,7 @@
 #include "cameras/m_camera.h"
 #include "drivers/user_input.h"
 #include "economy/m_coin.h"
+#include "economy/m_upgrade.h"
 #include "feedback/m_audio.h"
 #include "feedback/vibration_presets.h"
 #include "flow/handler_binding.h"
@@ -38,7 +39,7 @@ const bool kBound = [] {
   return true;
 }();
 
-// Push factors per nitro level until the upgrades supply theirs.
+// Push factors per nitro level for a scene without the upgrades.
 constexpr std::array<float, 6> kDefaultNitroValue{1, 1.5f, 2, 2.5f, 3, 3.5f};
 constexpr float kTapVolume = 0.1f;
 constexpr float kFullVolume = 0.15f;
@@ -76,8 +77,16 @@ void SetCarField(plat::GameObject& car, const char* type, const char* field, flo
 
 float M_Nitro::NitroValueAt(int level) {
   if (NitroValue) return NitroValue(level);
+  if (M_Upgrade* upgrades = M_Upgrade::I()) return upgrades->NitroValueAt(level);
   const int i = std::clamp(level, 0, int(kDefaultNitroValue.size()) - 1);
   return kDefaultNitroValue[size_t(i)];
+}
+
+float M_Nitro::PushFactor() {
+  if (!NitroValue) {
+    if (M_Upgrade* upgrades = M_Upgrade::I()) return upgrades->GetNitroValue();
+  }
+  return NitroValueAt(plat::PrefStore::Instance().GetInt(record::kNitroLevel, 0));
 }
 
 void M_Nitro::Awake() { II = this; }
@@ -253,7 +262,7 @@ void M_Nitro::DrainStep() {
   const float speed = glm::length(v);
   if (speed < 1e-4f) return;
   // Once per frame, as the bar drains: the push is a share of the upgrade's factor per frame.
-  const float push = kPushPerFrame * NitroValueAt(plat::PrefStore::Instance().GetInt(record::kNitroLevel, 0));
+  const float push = kPushPerFrame * PushFactor();
   body->SetVelocity(v + v / speed * push);
   pushedSpeed_ += push;
 }

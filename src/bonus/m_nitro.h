@@ -47,9 +47,12 @@ class M_Nitro : public plat::Component, public ManagerSlot<M_Nitro> {
   bool IsNitroActive = false;
   bool IsNosOn = false;
 
-  // The push factor per nitro upgrade level; the upgrades replace it with theirs.
+  // The push factor per nitro upgrade level: this when set (tests), else the upgrades' table,
+  // else a table of our own.
   static inline std::function<float(int level)> NitroValue;
   static float NitroValueAt(int level);
+  // The factor of the player's nitro level ("NitroLevel").
+  static float PushFactor();
 
   void NitroOn();
   void TapTapTap();

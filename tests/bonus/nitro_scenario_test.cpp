@@ -10,9 +10,9 @@ class NitroScenario : public FlowScenario {
  protected:
   // Drives the first level to its end road, then the given steps once the nitro is on, then
   // dumps the state while the nitro would push and once the run is over.
-  RunResult Play(const Json& onNitro, const std::string& tag) {
-    Json steps = {Until("level_ready"), Wait(1.0), {{"click", "HoldToDriveArea"}}, {{"hold", true}},
-                  Until("nitro_on", 120), DumpStep(tag + "_on.json")};
+  RunResult Play(const Json& onNitro, const std::string& tag, int nitroLevel = 0) {
+    Json steps = {{{"set_prefs", {{"NitroLevel", nitroLevel}}}}, Until("level_ready"), Wait(1.0),
+                  {{"click", "HoldToDriveArea"}}, {{"hold", true}}, Until("nitro_on", 120), DumpStep(tag + "_on.json")};
     for (const auto& s : onNitro) steps.push_back(s);
     steps.push_back(Wait(2.2));
     steps.push_back(DumpStep(tag + "_push.json"));
@@ -45,6 +45,20 @@ TEST_F(NitroScenario, FourTapsFireTheNitroAndTheCarGoesFasterAndFurther) {
   EXPECT_GT(Dump("tapped_end.json")["car"]["position"][2].get<double>(),
             Dump("plain_end.json")["car"]["position"][2].get<double>() + 10);
   EXPECT_EQ(Dump("tapped_end.json")["log"], Json::array());
+}
+
+TEST_F(NitroScenario, TheNitroUpgradePushesHarder) {
+  const Json taps = {Tap(), Wait(0.05), Tap(), Wait(0.05), Tap(), Wait(0.05), Tap()};
+  auto base = Play(taps, "level0", 0);
+  ASSERT_EQ(base.exitCode, 0) << base.output;
+  fs::remove_all(Path("data"));
+  auto upgraded = Play(taps, "level2", 2);
+  ASSERT_EQ(upgraded.exitCode, 0) << upgraded.output;
+  // The push of the whole drain, level 2 of the upgrade table against level 0 (1 and 2 there).
+  const double p0 = Dump("level0_end.json")["nitro"]["pushed_speed"].get<double>();
+  const double p2 = Dump("level2_end.json")["nitro"]["pushed_speed"].get<double>();
+  EXPECT_GT(p0, 10);
+  EXPECT_NEAR(p2 / p0, 2.0, 0.05);
 }
 
 TEST_F(NitroScenario, TapsFasterThanFramesChargeFourQuartersAndFireOnce) {
