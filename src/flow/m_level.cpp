@@ -10,6 +10,7 @@
 #include "ending/m_flags.h"
 #include "economy/m_coin.h"
 #include "ending/m_wheel_of_fortune.h"
+#include "economy/m_repair.h"
 #include "economy/m_siluet.h"
 #include "flow/handler_binding.h"
 #include "flow/level_labels.h"
@@ -401,6 +402,7 @@ M_Level::BuildResult M_Level::InstantiateLevelAndCar() {
     StartCoroutine(WaypointProgressTrackerIE());
     game->ContinueSelectedRoadIndex = -1;
   }
+  if (M_Repair* repair = M_Repair::I()) repair->PlaceRepairedCar(*car, *level);
   return BuildResult::Built;
 }
 
