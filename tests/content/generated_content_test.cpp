@@ -22,7 +22,7 @@ struct Generator {
 };
 
 const Generator kGenerators[] = {
-    {"make_cars.py", {"cars"}, {}},
+    {"make_cars.py", {"cars", "chasers"}, {}},
     {"make_levels.py", {"levels", "pieces", "obstacles"}, {}},
     {"make_icons.py", {}, {"ui/icons.json"}},
 };
