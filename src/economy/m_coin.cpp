@@ -6,6 +6,7 @@
 #include "drivers/user_input.h"
 #include "economy/earning_rates.h"
 #include "economy/wallet.h"
+#include "ending/level_result.h"
 #include "flow/handler_binding.h"
 #include "flow/m_level.h"
 #include "flow/m_menu.h"
@@ -25,7 +26,6 @@ PLAT_REGISTER_COMPONENT(M_Coin);
 
 // The siluet screen follows the barrier payout; its manager registers this operation.
 namespace {
-constexpr const char* kCarSiluetRefresh = "M_Siluet.CarSiluetRefresh";
 
 const bool kBound = [] {
   BindManagerOperation<M_Coin>("TotalCoinTextRefresh", &M_Coin::TotalCoinTextRefresh);
@@ -344,8 +344,7 @@ plat::Coroutine M_Coin::CollectCoinScatterIE(int amount, int hiddenId) {
   // The player may have gone on to the next level meanwhile: its screens are not this run's.
   M_Level* now = M_Level::I();
   if (!now || now->CurrentLevel.get() != levelOfScatter.get()) co_return;
-  if (M_Menu* menu = M_Menu::I()) menu->ChooseScene(7, 8, -1, -1, -1);
-  if (plat::HandlerRegistry::Has(kCarSiluetRefresh)) plat::HandlerRegistry::Call(kCarSiluetRefresh, {});
+  level_result::Show();
   M_Level* level = M_Level::I();
   plat::GameObject* car = level ? level->CurrentCar.get() : nullptr;
   if (UserInput* input = car ? car->GetComponent<UserInput>() : nullptr) input->SetHandBrake(true);

@@ -5,10 +5,12 @@
 
 #include "cameras/camera_multi_target.h"
 #include "cameras/m_camera.h"
+#include "damage/spectators.h"
 #include "drivers/user_input.h"
 #include "ending/best_distance.h"
 #include "ending/bonus_grade.h"
 #include "ending/end_road_best_distance.h"
+#include "ending/level_result.h"
 #include "ending/m_flags.h"
 #include "flow/m_analytics.h"
 #include "flow/m_game.h"
@@ -143,9 +145,9 @@ plat::Coroutine M_Game::GameCompleteIE_CarUpgrade() {
   if (m->CurrentLevel.get() != level) co_return;
 
   plat::Resources::UnloadUnused();
-  ChooseScene(7, 8, -1);
-  CallIfBound("M_Siluet.CarSiluetRefresh");
-  CallIfBound("Characters.WinAnimation");
+  level_result::Show();
+  // The roadside spectators cheer, on the levels that have them.
+  if (Characters* spectators = Characters::I()) spectators->WinAnimation();
 }
 
 plat::Coroutine M_Game::RollOut(plat::Ref<plat::GameObject> car) {

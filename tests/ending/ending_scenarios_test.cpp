@@ -144,3 +144,19 @@ TEST_F(FlowScenario, ABonusEndingWithoutItsControllerStillCountsAndShowsTheBonus
   EXPECT_EQ(Warnings(bonus, "No BonusLevelController"), 1);
   EXPECT_EQ(Events(bonus, "Complete").size(), 1u);
 }
+
+TEST_F(FlowScenario, TheCollectionOfferOnTheResultStaysUpWhenTheRampRunAlsoEnds) {
+  // The car comes to rest and the ramp run ends in the coin scatter: both lead to the result,
+  // which is shown once, so the collection's video offer is not taken down and put back.
+  Json steps = DriveToTheResult();
+  steps.push_back(Until("screen:2", 40));
+  for (int i = 0; i < 8; ++i) {
+    steps.push_back(Wait(0.5));
+    steps.push_back(DumpStep("offer" + std::to_string(i) + ".json"));
+  }
+  auto r = Run(steps, {{"rewarded_available", true}});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(Dump("offer" + std::to_string(i) + ".json")["screens"], Json::array({7, 8, 2})) << i;
+  }
+}
