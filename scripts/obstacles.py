@@ -132,12 +132,12 @@ def press_dik_row(count=3, lift=1.3, spacing=4.0):
                 children=[node("Presses", children=presses)] + frame)
 
 
-def hammer_row(count, speed, frames):
+def hammer_row(count, speed, frames, lift=1.2):
     hammers = []
     width = 2 * ROAD_HALF / count
     for i in range(count):
         x = -ROAD_HALF + width * (i + 0.5)
-        hammers.append(press("Hammer_%d" % i, x, 0, "anim/PressMultiple", (width * 0.9, 0.6, 1.4), 1.2, "Hammer"))
+        hammers.append(press("Hammer_%d" % i, x, 0, "anim/PressMultiple", (width * 0.9, 0.6, 1.4), lift, "Hammer"))
     return node("HammerRow", components=[{"type": "press_multiple_00", "AnimationSpeed": r4(speed),
                                           "frameCount": r4(frames)}],
                 children=[node("Hammers", children=hammers)] + gantry(0, 4.4) + rails(6))
@@ -435,3 +435,31 @@ def fill_slot(piece_node, piece_path, kind, difficulty, length, slot=0):
 def write_templates(write):
     for name, make in TEMPLATES.items():
         write("obstacles/" + name, make())
+
+
+def crushing_level(source, target):
+    """A copy of a level whose first obstacle slot holds a row of cylinders that shoves a car off
+    the road: the scenario tests' sure crash. Reads and writes level files."""
+    import json
+    with open(source) as f:
+        level = json.load(f)
+    for piece in level["children"][0]["children"]:
+        slot = next((c for c in piece.get("children", []) if c["name"].startswith("Obstacle_")), None)
+        if slot is None:
+            continue
+        # Cylinders from both kerbs sweeping past the middle, with no rails: a car is shoved off.
+        trap = cylinder_row(count=8, left_right=True, reach=-1.0, spacing=2.5, speed=0.7)
+        trap["children"] = [c for c in trap["children"] if not c["name"].startswith("Rail")]
+        trap["name"], trap["position"] = "Obstacle_0_CylinderRow", slot["position"]
+        piece["children"][piece["children"].index(slot)] = trap
+        break
+    with open(target, "w") as f:
+        json.dump(level, f, indent=1)
+
+
+if __name__ == "__main__":
+    import sys
+    if len(sys.argv) == 4 and sys.argv[1] == "--crushing-level":
+        crushing_level(sys.argv[2], sys.argv[3])
+    else:
+        sys.exit("usage: obstacles.py --crushing-level SOURCE TARGET")

@@ -9,9 +9,17 @@ PLAT_REGISTER_COMPONENT(press_multiple_00);
 PLAT_REGISTER_COMPONENT(DikSilindirCont);
 
 std::vector<plat::Animator*> ChildAnimators(plat::GameObject& trap) {
+  // Read the objects' own flags: while the trap is being switched on, its children's
+  // in-hierarchy state may not have caught up yet.
   std::vector<plat::Animator*> all;
-  trap.GetComponentsInChildren(all);
-  std::erase_if(all, [&](plat::Animator* a) { return a->gameObject() == &trap; });
+  trap.GetComponentsInChildren(all, true);
+  std::erase_if(all, [&](plat::Animator* a) {
+    if (a->gameObject() == &trap) return true;
+    for (plat::GameObject* o = a->gameObject(); o && o != &trap; o = o->parent()) {
+      if (!o->activeSelf()) return true;
+    }
+    return false;
+  });
   return all;
 }
 

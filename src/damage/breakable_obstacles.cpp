@@ -10,6 +10,7 @@
 #include "platform/core/transform.h"
 #include "platform/math/rotation.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
@@ -64,26 +65,27 @@ void ObstacleGlassHammer::Fields(plat::FieldVisitor& f) {
   f("Glass", Glass);
 }
 
-void ObstacleGlassHammer::Awake() {
-  if (!Glass || !BrokenGlassCont) {
-    complete_ = false;
-    plat::Log::Warning(name(), "ObstacleGlassHammer without its Glass or BrokenGlassCont child is left whole");
-  }
-}
-
 void ObstacleGlassHammer::OnTriggerEnter(plat::Collider&) {
-  if (!complete_) return;
+  if (!Glass || !BrokenGlassCont) {
+    if (!warned_) plat::Log::Warning(name(), "ObstacleGlassHammer without its Glass or BrokenGlassCont child is left whole");
+    warned_ = true;
+    return;
+  }
   Glass->SetActive(false);
   BrokenGlassCont->SetActive(true);
   broken_ = true;
   plat::GameObject* car = CurrentCar();
   const Vec3 from = car ? car->transform().position() : transform().position();
+  plat::Rigidbody* carBody = car ? car->GetComponent<plat::Rigidbody>() : nullptr;
+  if (plat::PhysicsWorld* world = plat::PhysicsWorld::Instance()) world->Flush();
   for (const auto& ref : Rigidbodies) {
     plat::Rigidbody* body = ref.get();
     if (!body) continue;
     plat::GameObject* piece = body->gameObject();
     piece->transform().SetParent(nullptr, true);
     body->SetKinematic(false);
+    // Splinters fly past the car rather than steer it.
+    if (carBody) body->IgnoreCollisionWith(*carBody);
     const Vec3 spin = plat::math::ToEuler(plat::Random::rotation());
     body->SetAngularVelocity(UnitOrZero(spin) * 10.0f);
     const Vec3 away = piece->transform().position() - from;

@@ -38,13 +38,12 @@ class ObstacleGlassHammer : public plat::Component {
   plat::Ref<plat::GameObject> Glass;
 
   bool IsBroken() const { return broken_; }
-  void Awake() override;
   void OnTriggerEnter(plat::Collider& other) override;
   void Fields(plat::FieldVisitor& f) override;
 
  private:
   bool broken_ = false;
-  bool complete_ = true;  // the template has the pane and its pieces
+  bool warned_ = false;  // the template lacks the pane or its pieces
 };
 
 // A wall that gives way on the first collision after a grace second: its balls drop and roll,

@@ -1,5 +1,7 @@
 #include "damage/spectators.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "flow/handler_binding.h"
@@ -18,6 +20,15 @@ PLAT_REGISTER_COMPONENT(womanThrow);
 plat::Ref<Characters> Characters::II;
 
 namespace {
+// The crowd's own draws, seeded from the game's seed: idling and cheering leave the shared
+// random source (which level, car and wheel picks read) untouched.
+float CrowdDraw(uint32_t& state) {
+  state ^= state << 13;
+  state ^= state >> 17;
+  state ^= state << 5;
+  return float(state >> 8) / float(1u << 24);  // [0, 1)
+}
+
 const bool kBound = [] {
   BindManagerOperation<Characters>("WinAnimation", &Characters::WinAnimation);
   return true;
@@ -26,7 +37,16 @@ const bool kBound = [] {
 
 // ---- one spectator -------------------------------------------------------------------------------
 
-void Character::Awake() {
+void Character::Awake() { FindParts(); }
+
+plat::Animator* Character::animator() {
+  FindParts();
+  return animator_.get();
+}
+
+void Character::FindParts() {
+  if (found_) return;
+  found_ = true;
   hitBox_ = plat::Ref<plat::BoxCollider>(GetComponent<plat::BoxCollider>());
   animator_ = plat::Ref<plat::Animator>(GetComponentInChildren<plat::Animator>(true));
   std::vector<plat::Rigidbody*> bodies;
@@ -62,13 +82,16 @@ void Character::ReleaseLimbs() {
 
 void Characters::Fields(plat::FieldVisitor& f) { f("CharacterArray", CharacterArray); }
 
-void Characters::Awake() { II = plat::Ref<Characters>(this); }
+void Characters::Awake() {
+  II = plat::Ref<Characters>(this);
+  crowdState_ = uint32_t(plat::Random::seed() * 2654435761u) | 1u;
+}
 
 void Characters::OnEnable() {
   for (const auto& ref : CharacterArray) {
     Character* c = ref.get();
     plat::Animator* a = c ? c->animator() : nullptr;
-    if (a) a->Play("Idle", 0, plat::Random::Range(0.0f, 0.999999f));
+    if (a) a->Play("Idle", 0, CrowdDraw(crowdState_));
   }
 }
 
@@ -77,7 +100,8 @@ void Characters::WinAnimation() {
     Character* c = ref.get();
     plat::Animator* a = c ? c->animator() : nullptr;
     if (!a) continue;
-    a->Play("Win_" + std::to_string(plat::Random::Range(0, 6)), 0, plat::Random::Range(0.0f, 0.999999f));
+    const int cheer = std::min(int(CrowdDraw(crowdState_) * 6), 5);
+    a->Play("Win_" + std::to_string(cheer), 0, CrowdDraw(crowdState_));
   }
 }
 

@@ -2,6 +2,7 @@
 // The spectators along the end road. Each stands animated (its limbs are kinematic bodies joined
 // to its torso by hinges); knocked over, its hit box and animator go off and the limbs fall as a
 // ragdoll. The group idles out of step and cheers when the level is won.
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -16,7 +17,8 @@ class Rigidbody;
 class Character : public plat::Component {
   PLAT_COMPONENT(Character)
  public:
-  plat::Animator* animator() const { return animator_.get(); }
+  // Found on first use (the group may ask before this spectator woke).
+  plat::Animator* animator();
   bool IsRagdoll() const { return released_; }
   // Knocked over: hit box and animator off; the limbs fall on the next frame.
   void Hit();
@@ -26,6 +28,8 @@ class Character : public plat::Component {
 
  private:
   void ReleaseLimbs();
+  void FindParts();
+  bool found_ = false;
   plat::Ref<plat::BoxCollider> hitBox_;
   plat::Ref<plat::Animator> animator_;
   std::vector<plat::Ref<plat::Rigidbody>> limbs_;
@@ -45,6 +49,9 @@ class Characters : public plat::Component {
   void Awake() override;
   void OnEnable() override;
   void Fields(plat::FieldVisitor& f) override;
+
+ private:
+  uint32_t crowdState_ = 1;
 };
 
 // A figure that becomes a ragdoll the moment it stands directly in a level.

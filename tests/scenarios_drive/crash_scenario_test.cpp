@@ -1,0 +1,46 @@
+// Scenario: the car drives into a row of rolling cylinders, is dented, loses lamps and glass, is
+// shoved off the road and fails the level, and the dump shows all of it. The level is the first
+// one with its first obstacle slot refilled by the generator's crash fixture.
+#include "drive_fixture.h"
+
+namespace drivetest {
+namespace {
+
+class CrashScenario : public DriveScenario {
+ protected:
+  // A content folder that is the game's own but for the first level.
+  std::string CrashContent() {
+    const fs::path content = Path("content");
+    fs::create_directories(content);
+    for (const auto& entry : fs::directory_iterator(PLIMTOR_CONTENT_DIR)) {
+      if (entry.path().filename() != "levels") fs::create_directory_symlink(entry.path(), content / entry.path().filename());
+    }
+    fs::copy(fs::path(PLIMTOR_CONTENT_DIR) / "levels", content / "levels", fs::copy_options::recursive);
+    const fs::path level = content / "levels" / "Car_00_Level_0.json";
+    const std::string cmd = "python3 " + (fs::path(PLIMTOR_CONTENT_DIR).parent_path() / "scripts" / "obstacles.py").string() +
+                            " --crushing-level " + level.string() + " " + level.string();
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    return content.string();
+  }
+};
+
+TEST_F(CrashScenario, ObstacleDentsTheCarKillsItsPartsAndFailsTheLevel) {
+  const std::string content = CrashContent();
+  RunResult r = RunScript({Until("level_ready"), Wait(1.0), {{"click", "HoldToDriveArea"}}, Hold(true),
+                           Wait(2.5), DumpStep("hit.json"), Until("level_fail", 30), DumpStep("failed.json")},
+                          "--content-dir " + content);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  Json hit = Dump("hit.json"), failed = Dump("failed.json");
+  EXPECT_FALSE(hit["level"]["fail"]);
+  Json damage = failed["damage"];
+  EXPECT_GT(damage["hits"].get<int>(), 0);
+  EXPECT_EQ(damage["damage_count"].get<int>(), damage["hits"].get<int>() + 1) << "the count starts at 1";
+  EXPECT_GT(damage["deepest_dent"].get<double>(), 0.02);
+  EXPECT_GT(damage["vertices_moved"].get<int>(), 100);
+  EXPECT_FALSE(damage["dead_parts"].empty());
+  EXPECT_TRUE(failed["level"]["fail"]);
+  for (const auto& e : failed["log"]) EXPECT_EQ(e["message"].get<std::string>().find("NaN"), std::string::npos) << e;
+}
+
+}  // namespace
+}  // namespace drivetest
