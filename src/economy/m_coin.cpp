@@ -118,6 +118,9 @@ void M_Coin::NewRun() {
     TotalCoinTextRefresh();
   }
   scatterPending_ = false;
+  // A scatter still running belongs to the level that ended: it must not switch the screens over
+  // the new one. Its coins are stored already; the labels show them at once.
+  StopScatter();
   if (plat::GameObject* pile = HitCoinAnimationTarget.get()) {
     for (plat::GameObject* c : pile->children()) c->scene()->Destroy(c);
   }
@@ -125,6 +128,15 @@ void M_Coin::NewRun() {
   coinScatterCount_ = 0;
   roadCoinsPicked_ = 0;
   if (plat::Text* t = CollectCoinText.get()) t->gameObject()->SetActive(true);
+}
+
+void M_Coin::StopScatter() {
+  if (!scatterRunning_) return;
+  StopCoroutine(scatter_);
+  scatterRunning_ = false;
+  if (scatterHidden_ != 0) countUp_.Finish(scatterHidden_);
+  scatterHidden_ = 0;
+  TotalCoinTextRefresh();
 }
 
 void M_Coin::PunchCollectCoinText() {
@@ -243,7 +255,10 @@ void M_Coin::PayWithBurst(CoinBurstKind kind, int amount, const std::function<vo
   const int hidden = countUp_.Hide(amount);
   Record(BurstStyle(kind).source, amount);
   if (kind == CoinBurstKind::BarrierScatter) {
-    StartCoroutine(CollectCoinScatterIE(amount, hidden));
+    StopScatter();
+    scatterHidden_ = hidden;
+    scatterRunning_ = true;
+    scatter_ = StartCoroutine(CollectCoinScatterIE(amount, hidden));
   } else {
     StartCoroutine(BurstIE(kind, amount, hidden));
   }
@@ -340,6 +355,7 @@ plat::Coroutine M_Coin::CollectCoinScatterIE(int amount, int hiddenId) {
   co_await plat::WaitForSeconds(style.waitAfterPop);
   FlyIcons(style, icons);
   CountUp(hiddenId, amount);
+  scatterHidden_ = 0;  // the count-up reveals it from here on
   co_await plat::WaitForSeconds(1.5f);
   // The player may have gone on to the next level meanwhile: its screens are not this run's.
   M_Level* now = M_Level::I();
@@ -348,6 +364,7 @@ plat::Coroutine M_Coin::CollectCoinScatterIE(int amount, int hiddenId) {
   M_Level* level = M_Level::I();
   plat::GameObject* car = level ? level->CurrentCar.get() : nullptr;
   if (UserInput* input = car ? car->GetComponent<UserInput>() : nullptr) input->SetHandBrake(true);
+  scatterRunning_ = false;
 }
 
 void M_Coin::CollectCoinScatter() {

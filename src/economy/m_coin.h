@@ -90,10 +90,14 @@ class M_Coin : public plat::Component, public ManagerSlot<M_Coin> {
   void CountUp(int hiddenId, int amount);
   plat::GameObject* IconParent(const CoinBurstStyle& style) const;
   void PunchCollectCoinText();
+  void StopScatter();
   void Record(const char* source, int amount);
 
   int coinScatterCount_ = 0;
   bool scatterPending_ = false;  // barriers were broken and their payout not made yet
+  plat::CoroutineHandle scatter_;
+  bool scatterRunning_ = false;
+  int scatterHidden_ = 0;        // the running scatter's payment, until its count-up starts
   int roadCoinsPicked_ = 0;
   CoinCountUp countUp_;
   plat::Tween CollectCoinTextTween;

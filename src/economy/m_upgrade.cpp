@@ -263,3 +263,16 @@ void M_Upgrade::Fields(plat::FieldVisitor& f) {
   f("EarningUpgradeLevelCoins", EarningUpgradeLevelCoins);
   f("EarningValue", EarningValue);
 }
+
+PLAT_REGISTER_COMPONENT(OnEnableRefreshUpgrade);
+
+void OnEnableRefreshUpgrade::OnEnable() {
+  if (!M_AB::IsFeatureOn(AB::CarUpgrade)) return;
+  Show(LevelEnding_Ramp_AB_Cont, false);
+  Show(CarUpgrade_AB_Cont, true);
+}
+
+void OnEnableRefreshUpgrade::Fields(plat::FieldVisitor& f) {
+  f("LevelEnding_Ramp_AB_Cont", LevelEnding_Ramp_AB_Cont);
+  f("CarUpgrade_AB_Cont", CarUpgrade_AB_Cont);
+}

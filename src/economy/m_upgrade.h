@@ -71,3 +71,13 @@ class M_Upgrade : public plat::Component, public ManagerSlot<M_Upgrade> {
   void CloseEffectButtons();
   plat::Tween tweenNitro, tweenEarning;
 };
+
+// Shows the car-upgrade panel in place of the ramp-ending one where that variant is in force.
+class OnEnableRefreshUpgrade : public plat::Component {
+  PLAT_COMPONENT(OnEnableRefreshUpgrade)
+ public:
+  plat::Ref<plat::GameObject> LevelEnding_Ramp_AB_Cont;
+  plat::Ref<plat::GameObject> CarUpgrade_AB_Cont;
+  void OnEnable() override;
+  void Fields(plat::FieldVisitor& f) override;
+};

@@ -119,3 +119,17 @@ TEST_F(EconomyTest, ABarrierPayoutIsPaidOnceEvenWhenThePlayerMovesOnBeforeIt) {
   EXPECT_EQ(Stored("TotalCoin"), 26) << "paid by the scatter, not again at the next level";
   EXPECT_EQ(coin->Payouts().size(), 2u);
 }
+
+TEST_F(EconomyTest, ANewLevelStopsARunningScatterButKeepsAndShowsItsCoins) {
+  M_Coin* coin = MakeCoin();
+  coin->LevelEndCollectCoin = 3;
+  coin->HitComboBarrier(4);
+  coin->CollectCoinScatter();
+  Seconds(0.2f);  // still popping: the count-up has not begun
+  coin->NewRun();
+  EXPECT_EQ(Stored("TotalCoin"), 12);
+  EXPECT_EQ(totalA->text(), "12");
+  EXPECT_EQ(coin->BurstsRunning(), 0);
+  Seconds(3);
+  EXPECT_EQ(Stored("TotalCoin"), 12) << "neither paid again nor lost";
+}

@@ -1,25 +1,16 @@
 // The car collection through the game: each completed level fills the next car's bar, the full
 // bar opens the car and the next level is driven with it; a video fills one level's worth.
 #include "../flow/flow_fixture.h"
+#include "scenario_steps.h"
 
 namespace {
 using flowtest::FlowScenario;
 using flowtest::Json;
+using economytest::Steps;
 
 Json CompleteLevel() {
   return Json::array({FlowScenario::Until("level_ready"), FlowScenario::Call("M_Game.GameComplete"),
                       FlowScenario::Until("screen:2"), FlowScenario::Wait(0.2)});
-}
-Json Steps(std::initializer_list<Json> parts) {
-  Json out = Json::array();
-  for (const Json& p : parts) {
-    if (p.is_array() && !p.empty() && p[0].is_object()) {
-      for (const Json& s : p) out.push_back(s);
-    } else {
-      out.push_back(p);
-    }
-  }
-  return out;
 }
 }  // namespace
 

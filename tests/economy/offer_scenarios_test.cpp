@@ -1,25 +1,16 @@
 // The repair offer and the level ending's extra coins, through the game.
 #include "../flow/flow_fixture.h"
+#include "scenario_steps.h"
 
 using flowtest::FlowScenario;
 using flowtest::Json;
+using economytest::Steps;
 
 namespace {
 Json Damage(int events) {
   Json steps = Json::array();
   for (int i = 0; i < events; ++i) steps.push_back(FlowScenario::Call("M_Repair.CarRepair_RefreshDamageStatus"));
   return steps;
-}
-Json Concat(std::initializer_list<Json> parts) {
-  Json out = Json::array();
-  for (const Json& p : parts) {
-    if (p.is_array()) {
-      for (const Json& s : p) out.push_back(s);
-    } else {
-      out.push_back(p);
-    }
-  }
-  return out;
 }
 }  // namespace
 
@@ -30,7 +21,7 @@ TEST_F(FlowScenario, TheRepairOfferNeedsMoreThanTenHitsAClearedObstacleAndAVideo
     bool shown;
   } cases[] = {{10, true, false}, {11, true, true}, {11, false, false}};
   for (const Case& c : cases) {
-    auto r = Run(Concat({Until("level_ready"), Call("M_Game.HandClose"), Damage(c.hits), Call("M_Repair.ObstacleCrossed"),
+    auto r = Run(Steps({Until("level_ready"), Call("M_Game.HandClose"), Damage(c.hits), Call("M_Repair.ObstacleCrossed"),
                          Wait(0.1), DumpStep("d.json")}),
                  {{"rewarded_available", c.video}});
     ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -39,7 +30,7 @@ TEST_F(FlowScenario, TheRepairOfferNeedsMoreThanTenHitsAClearedObstacleAndAVideo
 }
 
 TEST_F(FlowScenario, ABoughtRepairRebuildsTheLevelWithTheCarWhereItWas) {
-  auto r = Run(Concat({Until("level_ready"), Call("M_Game.HandClose"), {{"hold", true}}, Wait(2.0), {{"hold", false}},
+  auto r = Run(Steps({Until("level_ready"), Call("M_Game.HandClose"), {{"hold", true}}, Wait(2.0), {{"hold", false}},
                        Wait(3.0), Call("Debug.TouchRoad", {0}), DumpStep("before.json"), Damage(11), Call("M_Repair.ObstacleCrossed"),
                        Wait(0.1), {{"click", "RepairPanel"}}, Wait(0.2), Until("level_ready"), DumpStep("after.json")}),
                {{"rewarded_available", true}, {"rewarded_result", "watched"}});
