@@ -196,6 +196,18 @@ void main() { o_color = texture(u_texture, v_uv) * v_color; }
 
 GLint Uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 
+// The stream buffer's layout for particles and screen quads: position 3, colour 4, uv 2 floats.
+constexpr int kPointStride = 9;
+void PointStreamAttributes() {
+  const GLsizei stride = kPointStride * sizeof(float);
+  glEnableVertexAttribArray(kPosition);
+  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(kColor);
+  glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(kUv);
+  glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(7 * sizeof(float)));
+}
+
 void SetMat4(GLuint program, const char* name, const Mat4& m) {
   glUniformMatrix4fv(Uniform(program, name), 1, GL_FALSE, glm::value_ptr(m));
 }
@@ -670,7 +682,7 @@ void GlRenderer::DrawParticles(const Camera& camera) {
     if (!(layerMask & (1 << (ps->gameObject()->layer() & 31)))) continue;
     if (!frustum.Intersects(ps->WorldBounds())) continue;
     // Billboards in world space: position 3, colour 4, uv 2 per corner.
-    constexpr int kStride = 9;
+    constexpr int kStride = kPointStride;
     scratch_.resize(size_t(ps->particleCount()) * 4 * kStride);
     scratchIndices_.resize(size_t(ps->particleCount()) * 6);
     const Color tint = ps->material ? ps->material->color : Color::White();
@@ -701,13 +713,7 @@ void GlRenderer::DrawParticles(const Camera& camera) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(size_t(q) * 6 * sizeof(std::uint32_t)),
                  scratchIndices_.data(), GL_STREAM_DRAW);
-    const GLsizei stride = kStride * sizeof(float);
-    glEnableVertexAttribArray(kPosition);
-    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(kColor);
-    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(kUv);
-    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(7 * sizeof(float)));
+    PointStreamAttributes();
     const Image* texture = ps->material && ps->material->mainTexture ? ps->material->mainTexture.get() : &particleDot_;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, TextureFor(texture));
@@ -857,13 +863,7 @@ void GlRenderer::DrawTextureQuad(unsigned texture, const PixelRect& dst, int win
   glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STREAM_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo_);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(indices), indices, GL_STREAM_DRAW);
-  const GLsizei stride = 9 * sizeof(float);
-  glEnableVertexAttribArray(kPosition);
-  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-  glEnableVertexAttribArray(kColor);
-  glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-  glEnableVertexAttribArray(kUv);
-  glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(7 * sizeof(float)));
+  PointStreamAttributes();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture);
   glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
