@@ -92,9 +92,8 @@ T* GameObject::AddComponent(Args&&... args) {
 template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& c : components_) {
-    if (c->IsAlive()) {
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    }
+    // Cast first: Component is only declared here, T is complete where this is used.
+    if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) return t;
   }
   return nullptr;
 }
