@@ -4,6 +4,7 @@
 #include "platform/services/game_clock.h"
 #include "platform/services/prefs_store.h"
 
+#include <cstdint>
 #include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int32_t n = 0;
   std::memcpy(&n, data, std::min(size, sizeof n));
   store.SetInt(key, n);
-  if (store.GetInt(key, n + 1) != n) __builtin_trap();
+  if (store.GetInt(key, n == INT32_MAX ? 0 : n + 1) != n) __builtin_trap();
   if (!store.HasKey(key)) __builtin_trap();
   store.DeleteKey(key);
   if (store.HasKey(key)) __builtin_trap();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -91,9 +92,13 @@ T* GameObject::AddComponent(Args&&... args) {
 
 template <class T>
 T* GameObject::GetComponent() const {
+  // Component is only declared here; naming it through T defers the lookup to the point of
+  // use, where it is complete (GCC accepts the plain form, clang does not).
+  using C = std::conditional_t<sizeof(T) != 0, Component, void>;
   for (const auto& c : components_) {
-    // Cast first: Component is only declared here, T is complete where this is used.
-    if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) return t;
+    if (static_cast<const C*>(c.get())->IsAlive()) {
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
   }
   return nullptr;
 }
