@@ -68,6 +68,11 @@ void CollectActiveTexts(const Scene& scene, std::map<std::string, std::string>& 
 void CollectLayout(const Scene& scene, std::vector<LayoutEntry>& out) {
   UiTree::Walk(scene, [&](GameObject* o, const UiDrawContext& ctx) {
     const UiRect r = ctx.screenRect();
+    // Wholly hidden by a mask (a page of a page view beside the one shown): not on the screen.
+    if (ctx.clip && (r.x >= ctx.scissor.x + ctx.scissor.width || r.x + r.width <= ctx.scissor.x ||
+                     r.y >= ctx.scissor.y + ctx.scissor.height || r.y + r.height <= ctx.scissor.y)) {
+      return;
+    }
     for (const auto& c : o->components()) {
       if (!c->IsAlive() || !c->enabled()) continue;
       if (auto* text = dynamic_cast<Text*>(c.get())) {
