@@ -385,7 +385,7 @@ def obstacle_node(kind, difficulty, base):
         # Lower with difficulty: the heads pin a car that comes in at the wrong moment.
         return press_dik_row(count=2 + min(d, 2), lift=1.4 - 0.12 * d)
     if kind == "HammerRow":
-        return hammer_row(count=4 + min(d, 2), speed=0.8 + 0.1 * d, frames=0.12)
+        return hammer_row(count=4 + min(d, 2), speed=0.8 + 0.1 * d, frames=0.12, lift=1.3 - 0.08 * d)
     if kind == "CylinderRow":
         return cylinder_row(count=1 + min(d, 3), left_right=d >= 3, reach=1.6 - 0.2 * d, speed=0.4 + 0.05 * d)
     if kind == "LogLauncher":
