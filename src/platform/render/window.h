@@ -25,7 +25,9 @@ struct WindowSettings {
   bool resizable = true;
   bool vsync = true;
   bool hidden = false;  // for benchmarks and tests that only read pixels back
-  int samples = 4;      // multisample anti-aliasing; retried without when the driver refuses
+  // Multisample anti-aliasing, retried without when the driver refuses. 2x: on software GL 4x
+  // costs about a quarter of the frame rate.
+  int samples = 2;
 };
 
 class Window {
