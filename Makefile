@@ -13,7 +13,8 @@ CHECK_JOBS ?= 4
 FUZZ_SECONDS ?= 600
 SOAK_LEVELS ?= 2000
 KILLS ?= 300
-SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_init_order=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_init_order=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0
 
 .PHONY: all deps configure build run test bench clean sanitize fuzz soak kill-test
 

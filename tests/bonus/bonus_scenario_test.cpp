@@ -69,7 +69,9 @@ TEST_F(BonusScenario, WellTimedTapsCrashFasterAndGradeBetterThanBadlyTimedOnes) 
   EXPECT_EQ(result["texts"]["Grade1"], gg);
   EXPECT_EQ(result["prefs"]["LevelNumber"], 1);
   EXPECT_EQ(result["prefs"]["BonusLevelNumber"], 6);
-  for (const auto& e : Dump("good_crash.json")["bonus"]["enemies"]) EXPECT_TRUE(e["launched"]);
+  // Kept in a variable: a range over a member of a temporary would read freed memory.
+  const Json crash = Dump("good_crash.json");
+  for (const auto& e : crash["bonus"]["enemies"]) EXPECT_TRUE(e["launched"]);
 }
 
 TEST_F(BonusScenario, TheNextLevelRunsAtNormalSpeedAgain) {

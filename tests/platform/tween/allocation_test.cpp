@@ -2,28 +2,19 @@
 // and start again from the pool, must not allocate.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "../../support/allocation_counter.h"
 #include "platform/tween/tween_manager.h"
 
 namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// These replace the global allocator with malloc and free; the compiler cannot tell that the
-// pair matches.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
+// The shared counter replaces every plain form of operator new and delete, so a sanitizer's
+// allocator never frees what the counter allocated.
+struct CountAlways {
+  CountAlways() { testsupport::g_counting = true; }
+} countAlways;
+auto& g_allocations = testsupport::g_allocations;
+}  // namespace
 
 namespace plat {
 namespace {
