@@ -29,6 +29,19 @@ void ColissionEvent::Fields(plat::FieldVisitor& f) {
 }
 
 namespace {
+// A silent source beside the reference: loops heard over the same distances as it.
+plat::AudioSource* SourceBeside(const plat::AudioSource& ref, bool playOnAwake) {
+  auto* source = ref.gameObject()->AddComponent<plat::AudioSource>();
+  source->playOnAwake = playOnAwake;
+  source->spatialBlend = ref.spatialBlend;
+  source->loop = ref.loop;
+  source->minDistance = ref.minDistance;
+  source->maxDistance = ref.maxDistance;
+  source->rolloffMode = ref.rolloffMode;
+  source->volume = 0;
+  return source;
+}
+
 int LayerOf(const plat::Collision& collision) {
   if (collision.gameObject) return collision.gameObject->layer();
   return collision.collider ? collision.collider->gameObject()->layer() : 0;
@@ -79,15 +92,7 @@ WheelSoundData& VehicleSFX::SoundFor(const GroundConfigPtr& ground) {
   data.Ground = ground;
   plat::AudioSource* ref = WheelsEffectSourceRef.get();
   if (!ref) return data;
-  auto* source = ref->gameObject()->AddComponent<plat::AudioSource>();
-  source->playOnAwake = ref->playOnAwake;
-  source->spatialBlend = ref->spatialBlend;
-  // The rolling sounds are loops heard over the same distances as the reference.
-  source->loop = ref->loop;
-  source->minDistance = ref->minDistance;
-  source->maxDistance = ref->maxDistance;
-  source->rolloffMode = ref->rolloffMode;
-  source->volume = 0;
+  plat::AudioSource* source = SourceBeside(*ref, ref->playOnAwake);
   source->SetClip(ground->IdleAudioClip);
   source->Stop();
   SourceFades[source] = {};
@@ -229,14 +234,7 @@ void VehicleSFX::PlayFrictionSound(const plat::Collision& collision, float magni
   if (found == FrictionSounds.end()) {
     plat::AudioSource* ref = FrictionEffectSourceRef.get();
     if (!ref) return;
-    auto* source = ref->gameObject()->AddComponent<plat::AudioSource>();
-    source->playOnAwake = false;
-    source->spatialBlend = ref->spatialBlend;
-    source->loop = ref->loop;
-    source->minDistance = ref->minDistance;
-    source->maxDistance = ref->maxDistance;
-    source->rolloffMode = ref->rolloffMode;
-    source->volume = 0;
+    plat::AudioSource* source = SourceBeside(*ref, false);
     source->SetClip(clip);
     found = FrictionSounds.emplace(clip.get(), FrictionSoundData{source, 0}).first;
   }
