@@ -150,7 +150,6 @@ void M_Siluet::CarContRefresh() {
     for (plat::GameObject* child : cont->children()) {
       if (child->name() != carName) continue;
       child->transform().SetSiblingIndex(std::min(k - 1, int(cont->children().size()) - 1));
-      DressCard(Child(child, 0), carName);
       break;
     }
   }
@@ -221,6 +220,8 @@ plat::Coroutine M_Siluet::CarSiluetRefreshIE() {
     ButtonsOpen(false);
     co_return;
   }
+  // Each car is pictured when its card is first shown (a few milliseconds), not all at start.
+  if (!bar->sprite) DressCard(card, silhouetteNode->name());
   silhouetteNode->SetActive(true);
   shownCard_ = card;
   fillAmountImage = bar;

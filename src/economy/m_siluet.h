@@ -32,7 +32,7 @@ class M_Siluet : public plat::Component, public ManagerSlot<M_Siluet> {
   plat::Coroutine CarSiluetRefreshIE();
   void FillFasterRewardedOpen();
   void FillFasterRewardedCallBack(bool _watched);
-  // Orders the silhouettes like the car list and gives each its car's pictures.
+  // Orders the silhouettes like the car list (each card gets its car's pictures when shown).
   void CarContRefresh();
   // A new level is being built: a progress screen still animating or about to open its
   // buttons stops, so it cannot switch the screens over the new level; the preview pulse ends.
