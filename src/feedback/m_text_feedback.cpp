@@ -12,7 +12,6 @@
 #include "platform/math/rotation.h"
 #include "platform/render/camera.h"
 #include "platform/resources/resources.h"
-#include "platform/services/device_info.h"
 #include "platform/tween/transform_tweens.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
@@ -82,16 +81,13 @@ plat::Vec2 M_TextFeedback::CarPlace() const {
   const plat::Vec3 screen = camera->WorldToScreenPoint(car->transform().position());
   plat::Canvas* canvas = CanvasRectTransform ? CanvasRectTransform->gameObject()->GetComponent<plat::Canvas>() : nullptr;
   const float scale = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.0f;
-  const auto& device = plat::DeviceInfo::Instance();
-  return {(screen.x - device.ScreenWidth() * 0.5f) / scale, (screen.y - device.ScreenHeight() * 0.5f) / scale};
+  return {(screen.x - camera->pixelWidth() * 0.5f) / scale, (screen.y - camera->pixelHeight() * 0.5f) / scale};
 }
 
 plat::Vec2 M_TextFeedback::BonusPlace() const {
-  // Centred across, at 55 % of the height, from the canvas centre.
-  plat::Canvas* canvas = CanvasRectTransform ? CanvasRectTransform->gameObject()->GetComponent<plat::Canvas>() : nullptr;
-  const float scale = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.0f;
-  const auto& device = plat::DeviceInfo::Instance();
-  return {0, (0.55f * device.ScreenHeight() - device.ScreenHeight() * 0.5f) / scale};
+  // Centred across, at 55 % of the height from the bottom: 5 % of the canvas above its centre.
+  const float height = CanvasRectTransform ? CanvasRectTransform->rect().height() : 0.0f;
+  return {0, 0.05f * height};
 }
 
 plat::Text* M_TextFeedback::Create() {
