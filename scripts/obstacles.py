@@ -110,13 +110,13 @@ def press(name, x, z, clip, head_size, lift, material="Head"):
     return node(name, (x, lift, z), [{"type": "Animator", "controller": clip}], [head])
 
 
-def press_row(k, pair_gap=8.0):
+def press_row(k, lift=1.15, pair_gap=8.0):
     presses, frame = [], []
     for pair in range(2):
         z = (pair - 0.5) * pair_gap
         for side in (-1, 1):
             presses.append(press("Press_%d%s" % (pair, "L" if side < 0 else "R"), side * 1.5, z, "anim/Press",
-                                 (2.8, 0.8, 2.2), 1.15))
+                                 (2.8, 0.8, 2.2), lift))
         frame += gantry(z, 5.0)
     return node("PressRow", components=[{"type": "PressCont", "K": r4(k)}],
                 children=[node("Presses", children=presses)] + frame)
@@ -143,7 +143,7 @@ def hammer_row(count, speed, frames, lift=1.2):
                 children=[node("Hammers", children=hammers)] + gantry(0, 4.4) + rails(6))
 
 
-def cylinder_row(count, left_right, reach, spacing=4.0, speed=0.5):
+def cylinder_row(count, left_right, reach, spacing=4.0, speed=0.5, railed=True):
     """Cylinders rolling out from beyond a kerb towards the middle of the road and back (the
     clip's sweep of 5 units), stopping `reach` short of the centre line: they shove a car aside
     rather than block it. Alone they alternate sides; in left-right pairs both kerbs roll at once."""
@@ -162,7 +162,7 @@ def cylinder_row(count, left_right, reach, spacing=4.0, speed=0.5):
         cylinders.append(node("Silindir_%d" % i, (side * (2.5 + reach), 0, z), [{"type": "Animator", "controller": "anim/DiskSilindir"}],
                               [body], rotation=(0, 180, 0) if second else None))
     return node("CylinderRow", components=[{"type": "DikSilindirCont", "isLeftRight": left_right, "Speed": r4(speed)}],
-                children=[node("Cylinders", children=cylinders)] + rails(16))
+                children=[node("Cylinders", children=cylinders)] + (rails(16) if railed else []))
 
 
 # --- logs ------------------------------------------------------------------------------------------
@@ -380,14 +380,16 @@ def obstacle_node(kind, difficulty, base):
     root of the template it is written into (references inside it start there)."""
     d = min(difficulty, 4)
     if kind == "PressRow":
-        return press_row(k=-0.05 - 0.02 * d)
+        return press_row(k=-0.05 - 0.02 * d, lift=1.25 - 0.12 * d)
     if kind == "PressDikRow":
         # Lower with difficulty: the heads pin a car that comes in at the wrong moment.
         return press_dik_row(count=2 + min(d, 2), lift=1.4 - 0.12 * d)
     if kind == "HammerRow":
-        return hammer_row(count=4 + min(d, 2), speed=0.8 + 0.1 * d, frames=0.12, lift=1.3 - 0.08 * d)
+        return hammer_row(count=4 + min(d, 2), speed=0.8 + 0.1 * d, frames=0.12, lift=1.3 - 0.1 * d)
     if kind == "CylinderRow":
-        return cylinder_row(count=1 + min(d, 3), left_right=d >= 3, reach=1.6 - 0.2 * d, speed=0.4 + 0.05 * d)
+        # The first rows have no rails: a car shoved by a cylinder may go over the edge.
+        return cylinder_row(count=1 + min(d, 3), left_right=d >= 3, reach=1.3 - 0.3 * d, speed=0.4 + 0.05 * d,
+                            railed=d >= 2)
     if kind == "LogLauncher":
         return log_launcher(frequency=3.0 - 0.3 * d, force=6 + d)
     if kind == "BlockWall":
