@@ -388,7 +388,7 @@ def obstacle_node(kind, difficulty, base):
         return hammer_row(count=4 + min(d, 2), speed=0.8 + 0.1 * d, frames=0.12, lift=1.3 - 0.1 * d)
     if kind == "CylinderRow":
         # The first rows have no rails: a car shoved by a cylinder may go over the edge.
-        return cylinder_row(count=1 + min(d, 3), left_right=d >= 3, reach=1.3 - 0.3 * d, speed=0.4 + 0.05 * d,
+        return cylinder_row(count=1 + min(d, 3), left_right=d >= 3, reach=1.1 - 0.3 * d, speed=0.4 + 0.05 * d,
                             railed=d >= 2)
     if kind == "LogLauncher":
         return log_launcher(frequency=3.0 - 0.3 * d, force=6 + d)
