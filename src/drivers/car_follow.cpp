@@ -85,7 +85,7 @@ void CarFollow::Tick(float dt, int fingers) {
   const FollowDemand demand = Follow(self, target, plat::Time::time());
 
   if (M_Menu::SelectedSN00 != screens::Driving) {
-    Coast(speed);
+    Coast(speed, dt);
     return;
   }
   rb->SetKinematic(false);
@@ -102,7 +102,7 @@ void CarFollow::Tick(float dt, int fingers) {
   Acceleration_ = demand.throttle * demand.throttleWander;
 }
 
-void CarFollow::Coast(float speed) {
+void CarFollow::Coast(float speed, float dt) {
   plat::Rigidbody* rb = m_Rigidbody.get();
   Horizontal_ = 0;
   Acceleration_ = 0;
@@ -110,7 +110,7 @@ void CarFollow::Coast(float speed) {
     rb->SetKinematic(true);
     return;
   }
-  rb->SetVelocity(rb->velocity() * NextCoastFactor());
+  rb->SetVelocity(rb->velocity() * CoastFactor(dt));
 }
 
 void CarFollow::Fields(plat::FieldVisitor& f) {

@@ -49,7 +49,7 @@ class CarFollow : public InitializePlayer, public ICarControl, public TargetFoll
   plat::GameObject* Followed() const;
 
  private:
-  void Coast(float speed);
+  void Coast(float speed, float dt);
   float Acceleration_ = 0;
   float Horizontal_ = 0;
 };

@@ -109,3 +109,18 @@ float TargetFollower::NextCoastFactor() {
   frictionK -= step;
   return factor;
 }
+
+float TargetFollower::CoastFactor(float dt) {
+  // A hair of slack: 120 x (1/120 s) lands just under 1 in float, and that frame is one step.
+  constexpr float kSlack = 1e-3f;
+  // A hitch longer than this (or a frame time that is no number) coasts no further.
+  constexpr float kLongestFrame = 1;
+  coastStepsDue_ += (dt > 0 ? std::min(dt, kLongestFrame) : 0.0f) * kCoastStepsPerSecond;
+  float factor = 1;
+  while (coastStepsDue_ > 1 - kSlack) {
+    factor *= NextCoastFactor();
+    coastStepsDue_ -= 1;
+  }
+  coastStepsDue_ = std::max(coastStepsDue_, 0.0f);
+  return factor;
+}

@@ -56,15 +56,22 @@ class TargetFollower {
   float m_AvoidOtherCarTime = 0;
   float m_AvoidOtherCarSlowdown = 0;
   float m_AvoidPathOffset = 0;
-  // Velocity factor per frame while the car coasts to a halt off the driving screen; it shrinks
-  // by a growing step every frame.
+  // Velocity factor per coasting step while the car coasts to a halt off the driving screen; it
+  // shrinks by a growing step every step.
   float frictionK = 0.9999f;
   float frictionKDelta = 0.00005f;
+  // The coasting steps were tuned as one per frame at 120 frames per second. A frame takes as
+  // many steps as fit in its time, so the car slows down in the same seconds at any frame rate
+  // (at one step a frame, a car rolling out after the finish at 30 fps kept most of its speed,
+  // slid sideways on landing from the ramp and left the end road).
+  static constexpr float kCoastStepsPerSecond = 120;
 
   // The tuning fields above, as the templates name them.
   void TuningFields(plat::FieldVisitor& f);
-  // This frame's coasting factor; the next one is a little smaller.
+  // The next coasting step's factor; the one after is a little smaller.
   float NextCoastFactor();
+  // The coasting factor of a frame `dt` seconds long: the product of the steps due in it.
+  float CoastFactor(float dt);
 
   // Share of caution, 0..1, for the car's heading and spin and the marker.
   float Caution(const FollowCar& car, const FollowTarget& target) const;
@@ -73,4 +80,8 @@ class TargetFollower {
 
   // Angle in degrees of a world point in the car's frame, positive to the right.
   static float Bearing(const FollowCar& car, const plat::Vec3& worldPoint);
+
+ private:
+  // Coasting steps due but not yet taken (a frame shorter than a step carries its share over).
+  float coastStepsDue_ = 0;
 };

@@ -143,7 +143,7 @@ void UserInput::ControlStep(float dt, int fingers) {
   plat::WaypointProgressTracker* tracker = waypointProgressTracker.get();
   const float advance = tracker ? tracker->speed() : 0.0f;
   if (!DrivingScreenUp()) {
-    Coast(speed);
+    Coast(speed, dt);
   } else {
     rb->SetKinematic(false);
     if (fingers <= 0) {
@@ -189,7 +189,7 @@ void UserInput::ControlStep(float dt, int fingers) {
   if (plat::GameObject* ground = hit.gameObject()) NoteRoad(ground->GetComponent<Road>());
 }
 
-void UserInput::Coast(float speed) {
+void UserInput::Coast(float speed, float dt) {
   plat::Rigidbody* rb = m_Rigidbody.get();
   Horizontal_ = 0;
   Acceleration_ = 0;
@@ -199,7 +199,7 @@ void UserInput::Coast(float speed) {
     return;
   }
   HandBrake_ = false;
-  rb->SetVelocity(rb->velocity() * NextCoastFactor());
+  rb->SetVelocity(rb->velocity() * CoastFactor(dt));
 }
 
 void UserInput::PullOntoRoute(float dt) {

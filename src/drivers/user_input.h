@@ -93,7 +93,7 @@ class UserInput : public InitializePlayer, public ICarControl, public TargetFoll
  private:
   void FindParts();
   FollowDemand ComputeDemand() const;
-  void Coast(float speed);
+  void Coast(float speed, float dt);
   void RunSmoke(float speed);
   void StopSmoke();
   void PullOntoRoute(float dt);
