@@ -182,3 +182,50 @@ TEST(Steering, AvoidanceOffsetAndSlowdownWhileActive) {
 }
 
 }  // namespace
+
+namespace {
+// Coasting: the velocity factor over a stretch of frames at a frame rate.
+float CoastOver(TargetFollower& f, float frameRate, float seconds) {
+  float product = 1;
+  const int frames = int(std::lround(seconds * frameRate));
+  for (int i = 0; i < frames; ++i) product *= f.CoastFactor(1.0f / frameRate);
+  return product;
+}
+
+TargetFollower Coaster() {
+  TargetFollower f;
+  f.frictionKDelta = 0.00002f;
+  return f;
+}
+
+class CoastRate : public ::testing::TestWithParam<float> {};
+
+// The car loses as much speed in two seconds of coasting at any frame rate as at 120 fps, and
+// the friction has grown as far.
+TEST_P(CoastRate, SlowsAsMuchInTheSameTimeAsAt120Fps) {
+  TargetFollower reference = Coaster();
+  float expected = 1;
+  for (int i = 0; i < 240; ++i) expected *= reference.NextCoastFactor();
+  ASSERT_LT(expected, 0.6f);  // the friction is felt over two seconds
+
+  TargetFollower f = Coaster();
+  EXPECT_NEAR(CoastOver(f, GetParam(), 2), expected, 0.002f);
+  EXPECT_NEAR(f.frictionK, reference.frictionK, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, CoastRate, ::testing::Values(120.0f, 60.0f, 45.0f, 30.0f, 20.0f, 144.0f));
+
+TEST(Coast, At120FpsEveryFrameIsOneStep) {
+  TargetFollower f = Coaster(), steps = Coaster();
+  for (int i = 0; i < 2000; ++i) ASSERT_EQ(f.CoastFactor(1.0f / 120), steps.NextCoastFactor()) << "frame " << i;
+}
+
+TEST(Coast, AFrameTimeThatIsNoNumberOrEndlessCoastsAtMostASecond) {
+  TargetFollower f = Coaster();
+  EXPECT_EQ(f.CoastFactor(std::nanf("")), 1.0f);
+  EXPECT_EQ(f.CoastFactor(-1), 1.0f);
+  TargetFollower second = Coaster();
+  const float oneSecond = CoastOver(second, 120, 1);
+  EXPECT_NEAR(f.CoastFactor(INFINITY), oneSecond, 1e-4f);
+}
+}  // namespace

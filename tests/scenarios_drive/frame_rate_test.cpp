@@ -1,5 +1,9 @@
 // A level takes the same time whatever the frame rate: the first level, held from the prompt to
-// the finish, at a low and a high headless frame rate.
+// the finish, at a low and a high headless frame rate. At a low frame rate the car also rolls
+// out after the finish on the end road and comes to rest there, where its distance is taken.
+#include <cmath>
+#include <sstream>
+
 #include "drive_fixture.h"
 
 namespace drivetest {
@@ -30,6 +34,41 @@ TEST_F(FrameRate, TheFirstLevelTakesTheSameTimeAt30And240FramesPerSecond) {
   ASSERT_GT(fast, 0);
   EXPECT_NEAR(slow / fast, 1.0, 0.05) << slow << " s at 30 fps, " << fast << " s at 240 fps";
 }
+
+// The bot plays the first levels at a low frame rate; the levels it played before the car
+// slowed down in frames rather than seconds after the finish (and slid off the end road).
+class LowFrameRateRollOut : public DriveScenario, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LowFrameRateRollOut, TheCarComesToRestOnTheEndRoadWhereItsDistanceIsTaken) {
+  const int frameRate = GetParam();
+  RunResult r = RunCommand("--autoplay --levels 3 --frame-rate " + std::to_string(frameRate) + " --dump-state " +
+                           Path("end.json"));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.output.find("left the end road"), std::string::npos) << r.output;
+  const auto levels = Lines(r.output, "level ");
+  ASSERT_EQ(levels.size(), 3u) << r.output;
+  for (const auto& line : levels) {
+    std::istringstream in(line);
+    std::string word, level, templ, car, result;
+    int distance = 0;
+    in >> word >> level >> templ >> car >> result >> distance;
+    EXPECT_EQ(result, "complete") << line;
+    EXPECT_GT(distance, 10) << line;  // past the first row on the end road
+  }
+  // The last level: the car rests on the end road, and the distance shown is where it rests.
+  const Json end = Dump("end.json");
+  const Json& at = end["car"]["position"];
+  const Json& finish = end["ending"]["finish_position"];
+  ASSERT_TRUE(at.is_array() && finish.is_array()) << end["car"] << end["ending"];
+  EXPECT_NEAR(at[1].get<double>(), finish[1].get<double>() - 2, 1.0);  // the box stands 2 above the road
+  const double dx = at[0].get<double>() - finish[0].get<double>();
+  const double dy = at[1].get<double>() - finish[1].get<double>();
+  const double dz = at[2].get<double>() - finish[2].get<double>();
+  EXPECT_EQ(end["ending"]["distance"].get<int>(), int(std::sqrt(dx * dx + dy * dy + dz * dz)));
+  EXPECT_EQ(end["screens"], Json::array({7, 8}));
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesPerSecond, LowFrameRateRollOut, ::testing::Values(30, 20));
 
 }  // namespace
 }  // namespace drivetest
