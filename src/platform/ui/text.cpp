@@ -78,11 +78,18 @@ void Text::Populate(UiDrawList& list, const UiDrawContext& ctx) {
   const TextLayout& layout = Layout(ctx.rect, ppu > 0 ? ppu : 1);
   const Image* atlas = &FontLibrary::Instance().atlas();
   glm::vec4 col = ToVec4(c);
-  for (const PlacedGlyph& g : layout.glyphs) {
-    Vec2 lo = ctx.ToScreen(g.min), hi = ctx.ToScreen(g.min + g.size);
-    UiRect screen{std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::abs(hi.x - lo.x), std::abs(hi.y - lo.y)};
-    list.AddQuad(screen, g.uv, col, atlas, ctx.clip, ctx.scissor);
+  auto draw = [&](Vec2 offset, glm::vec4 colour) {
+    for (const PlacedGlyph& g : layout.glyphs) {
+      Vec2 lo = ctx.ToScreen(g.min + offset), hi = ctx.ToScreen(g.min + g.size + offset);
+      UiRect screen{std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::abs(hi.x - lo.x), std::abs(hi.y - lo.y)};
+      list.AddQuad(screen, g.uv, colour, atlas, ctx.clip, ctx.scissor);
+    }
+  };
+  if (shadowColor.a > 0) {
+    // Local y is up: down on screen is a negative y offset.
+    draw(Vec2(shadowOffset.x, -shadowOffset.y), glm::vec4(shadowColor.r, shadowColor.g, shadowColor.b, shadowColor.a * c.a));
   }
+  draw(Vec2(0), col);
 }
 
 void Text::Fields(FieldVisitor& f) {
@@ -96,6 +103,8 @@ void Text::Fields(FieldVisitor& f) {
   f("lineSpacing", lineSpacing);
   f("horizontalOverflow", horizontalOverflow);
   f("verticalOverflow", verticalOverflow);
+  f("shadowColor", shadowColor);
+  f("shadowOffset", shadowOffset);
 }
 
 }  // namespace plat

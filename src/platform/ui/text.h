@@ -21,6 +21,10 @@ class Text : public Graphic {
   float lineSpacing = 1;
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
   VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+  // A drop shadow under the glyphs (labels over the scene stay readable on any background);
+  // off while its alpha is 0. The offset is in interface units, down and to the right.
+  Color shadowColor{0, 0, 0, 0};
+  Vec2 shadowOffset{3, 4};
 
   const std::string& text() const { return text_; }
   void SetText(std::string text);
