@@ -64,7 +64,8 @@ TEST_P(LowFrameRateRollOut, TheCarComesToRestOnTheEndRoadWhereItsDistanceIsTaken
   const double dx = at[0].get<double>() - finish[0].get<double>();
   const double dy = at[1].get<double>() - finish[1].get<double>();
   const double dz = at[2].get<double>() - finish[2].get<double>();
-  EXPECT_EQ(end["ending"]["distance"].get<int>(), int(std::sqrt(dx * dx + dy * dy + dz * dz)));
+  // The last reading is taken as the car slows to 2 units/s; it may creep a few centimetres on.
+  EXPECT_NEAR(end["ending"]["distance"].get<int>(), std::sqrt(dx * dx + dy * dy + dz * dz), 1.0);
   EXPECT_EQ(end["screens"], Json::array({7, 8}));
 }
 
