@@ -64,8 +64,9 @@ TEST_P(LowFrameRateRollOut, TheCarComesToRestOnTheEndRoadWhereItsDistanceIsTaken
   const double dx = at[0].get<double>() - finish[0].get<double>();
   const double dy = at[1].get<double>() - finish[1].get<double>();
   const double dz = at[2].get<double>() - finish[2].get<double>();
-  // The last reading is taken as the car slows to 2 units/s; it may creep a few centimetres on.
-  EXPECT_NEAR(end["ending"]["distance"].get<int>(), std::sqrt(dx * dx + dy * dy + dz * dz), 1.0);
+  // The last reading is taken (in whole units) as the car slows to 2 units/s, and it may creep
+  // a few centimetres on before it stops.
+  EXPECT_NEAR(end["ending"]["distance"].get<int>(), std::sqrt(dx * dx + dy * dy + dz * dz), 1.5);
   EXPECT_EQ(end["screens"], Json::array({7, 8}));
 }
 
