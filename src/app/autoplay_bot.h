@@ -13,7 +13,8 @@
 // nitro button while the nitro takes taps and, in a bonus level, taps the gauge when its needle
 // is in the green band. Other lines it prints never begin with "level" (a car whose position is
 // no longer finite at an ending is reported as "autoplay: non-finite car position ..."). It
-// stops after N level endings.
+// stops after N level endings, and early, with a line saying why, when a level does not end
+// within levelTimeout game seconds or none is ready to drive within readyTimeout.
 #include <chrono>
 #include <cstdio>
 #include <functional>
