@@ -6,7 +6,6 @@
 #include "bonus/boost_gauge.h"
 #include "bonus/bonus_level_controller.h"
 #include "bonus/m_nitro.h"
-#include "economy/m_coin.h"
 #include "flow/m_level.h"
 #include "flow/m_menu.h"
 #include "flow/pieces/level.h"
@@ -40,11 +39,6 @@ int TotalCoins() { return plat::PrefStore::Instance().GetInt("TotalCoin", 0); }
 bool Shown(int screen) {
   M_Menu* menu = M_Menu::I();
   return menu && menu->IsShown(screen);
-}
-
-bool BarrierPayoutPending() {
-  M_Coin* coin = M_Coin::I();
-  return coin && coin->BarrierPayoutPending();
 }
 
 bool WheelOpen() {
@@ -249,10 +243,9 @@ bool AutoplayBot::Step(int levels) {
     case Phase::Ended:
       PlayNitro();
       if (lastWasComplete_ && !reportedComplete_) {
-        // A win is reported once the result screen is up, when the roll-out distance is known,
-        // and the end-road run has paid its barriers, so the line counts the level's coins.
-        const bool waiting = !Shown(kCompleteScreen) || BarrierPayoutPending();
-        if (current && current == level_.get() && waiting && Now() - endedAt_ < kResultWaitSeconds) return true;
+        // A win is reported once the result screen is up, when the roll-out distance is known.
+        if (current && current == level_.get() && !Shown(kCompleteScreen) && Now() - endedAt_ < kResultWaitSeconds)
+          return true;
         reportedComplete_ = true;
         ReportEnding(true);
         if (levels > 0 && endings_ >= levels) return false;

@@ -46,8 +46,6 @@ class M_Coin : public plat::Component, public ManagerSlot<M_Coin> {
   int DisplayedTotalCoin() const;
   int CoinScatterCount() const { return coinScatterCount_; }
   int RoadCoinsPicked() const { return roadCoinsPicked_; }
-  // Barriers were broken this run and the end-road run has not paid them out yet.
-  bool BarrierPayoutPending() const { return scatterPending_ && coinScatterCount_ > 0; }
 
   void TotalCoinTextRefresh();
   void LevelEndCollectCoinReset();

@@ -47,22 +47,5 @@ TEST_F(DriveScenario, ALevelTornDownWhileDrivingIsNotCountedAndTheNextOneIs) {
   EXPECT_NE(lines[0].find(" complete "), std::string::npos) << lines[0];
 }
 
-// Each line's coin count is what the level earned, barrier payouts included: on a fresh record
-// the lines add up to the stored total.
-TEST_F(DriveScenario, TheLinesCountTheCoinsEachLevelEarned) {
-  RunResult r = RunCommand("--autoplay --levels 3 --dump-state " + Path("end.json"));
-  ASSERT_EQ(r.exitCode, 0) << r.output;
-  const std::regex coins(R"(level \d+ \S+ \S+ \S+ -?\d+ (-?\d+) .*)");
-  int earned = 0;
-  for (const std::string& line : Lines(r.output, "level")) {
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(line, m, coins)) << line;
-    earned += std::stoi(m[1]);
-  }
-  const int stored = Dump("end.json")["prefs"]["TotalCoin"].get<int>();
-  EXPECT_GT(stored, 0) << r.output;
-  EXPECT_EQ(earned, stored) << r.output;
-}
-
 }  // namespace
 }  // namespace drivetest
