@@ -74,6 +74,7 @@ LANE_TILE = 6.0   # metres of road per repeat of the lane texture (one dash and 
 KERB_WIDTH = 0.45
 KERB_HEIGHT = 0.05
 KERB_BLOCK = 1.0  # metres per red or white block
+KERB_STRIPES = {"pattern": "stripes", "color": "#e84545", "line": "#ffffff", "cells": 2, "size": 16}
 
 
 def road_material(name, pattern, length, width=ROAD_WIDTH, colour=ASPHALT, tile=LANE_TILE):
@@ -95,8 +96,7 @@ def top_surface(name, width, length, z_mid, material, x_mid=0.0):
 def kerbs(z_from, z_to, width=ROAD_WIDTH):
     """Red and white kerb strips along both edges (drawn only: the car never feels them)."""
     length = z_to - z_from
-    material = {"name": "Kerb_%g" % length, "color": "#ffffff",
-                "texture": {"pattern": "stripes", "color": "#e84545", "line": "#ffffff", "cells": 2, "size": 16},
+    material = {"name": "Kerb_%g" % length, "color": "#ffffff", "texture": KERB_STRIPES,
                 "textureScale": [1, r4(length / (2 * KERB_BLOCK))]}
     out = []
     for side, label in ((-1, "L"), (1, "R")):
@@ -302,6 +302,40 @@ def piece_straight(name, length, material="Road", is_obstacle=False, start_back=
     return node, (0.0, length, 0.0)
 
 
+VERGE = "#8fc46a"
+ARC_SEGMENTS = 18  # 5 degrees a step: the kerbs' edges read as a curve
+
+
+def arc_node(name, direction, inner, outer, y, material, height=0.0):
+    """A band of the quarter ring that a turn drives through, around the turn's centre. The
+    generated arc sweeps from +x towards +z; a left turn uses it as it is, a right turn turned
+    a quarter back so it runs from the start (at the origin) to the connector."""
+    mesh = {"shape": "arc", "inner": r4(inner), "outer": r4(outer), "angle": 90, "segments": ARC_SEGMENTS}
+    if height > 0:
+        mesh["height"] = r4(height)
+    node = {"name": name, "position": vec(direction * TURN_RADIUS, y, 0),
+            "components": [{"type": "MeshFilter", "mesh": mesh}, {"type": "MeshRenderer", "materials": [material]}]}
+    if direction > 0:
+        node["rotation"] = vec(0, -90, 0)
+    return node
+
+
+def turn_road(direction):
+    """The driven quarter ring of a turn: asphalt with its lane lines, and kerbs on both edges."""
+    inner, outer = TURN_RADIUS - ROAD_WIDTH / 2, TURN_RADIUS + ROAD_WIDTH / 2
+    centre_line = TURN_RADIUS * math.pi / 2
+    # A whole number of dashes, so the centre line meets the next piece with a gap.
+    lanes = road_material("RoadTurn", "lanes", LANE_TILE * max(1, round(centre_line / LANE_TILE)))
+    out = [arc_node("Asphalt", direction, inner, outer, 0.01, lanes)]
+    for label, r_in in (("KerbIn", inner), ("KerbOut", outer - KERB_WIDTH)):
+        length = (r_in + KERB_WIDTH / 2) * math.pi / 2
+        blocks = max(1, round(length / (2 * KERB_BLOCK)))
+        material = {"name": "KerbArc_%g" % r4(r_in), "color": "#ffffff", "texture": KERB_STRIPES,
+                    "textureScale": [1, blocks]}
+        out.append(arc_node(label, direction, r_in, r_in + KERB_WIDTH, KERB_HEIGHT / 2, material, KERB_HEIGHT))
+    return out
+
+
 def piece_turn(name, direction):
     """A quarter turn; direction +1 turns right (towards +x), -1 left."""
     r = TURN_RADIUS
@@ -313,14 +347,16 @@ def piece_turn(name, direction):
     center = ((x_min + x_max) / 2, -SLAB_THICKNESS / 2, (r + half) / 2)
     collider = slab_collider(center, size)
     surface = visual("Surface", size, center, "Earth")
-    turn_top = top_surface("Asphalt", size[0], size[2], center[2],
-                           road_material("RoadTurn", "grain", size[2], width=size[0]), x_mid=center[0])
+    # The slab is square, the road through it a quarter ring: the corners it leaves are verge.
+    verge = top_surface("Verge", size[0], size[2], center[2],
+                        road_material("Verge", "grain", size[2], width=size[0], colour=VERGE, tile=4.0), x_mid=center[0])
     steps = 6
     points = []
     for i in range(steps):
         t = math.radians(90.0 * (i + 0.5) / steps)
         points.append((s * (r - r * math.cos(t)), r * math.sin(t)))
-    children = [surface, turn_top, waypoints(points), camera_target(1.0, view_turn(s)), connector(s * r, r, s * 90.0)]
+    children = [surface, verge, *turn_road(s), waypoints(points), camera_target(1.0, view_turn(s)),
+                connector(s * r, r, s * 90.0)]
     node = road_root(name, [collider], is_turn=True, children=children)
     return node, (s * r, r, s * 90.0)
 

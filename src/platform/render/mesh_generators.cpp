@@ -270,6 +270,60 @@ MeshPtr Ramp(const Vec3& size) {
   return b.Build("Ramp");
 }
 
+namespace {
+
+// One surface of an arc band: a strip between two circles (or two heights of one circle) with
+// `segments` quads along the sweep; `at(t, side)` gives the point and `normal(t)` its normal.
+// u is the side (0 or 1), v the share of the sweep.
+template <typename At, typename Normal>
+void ArcStrip(Builder& b, int segments, float sweep, At at, Normal normal) {
+  const auto base = static_cast<std::uint32_t>(b.positions.size());
+  for (int i = 0; i <= segments; ++i) {
+    const float v = float(i) / float(segments);
+    const float t = sweep * v;
+    for (int side = 0; side < 2; ++side)
+      b.Add(at(t, side), normal(t), Vec2(float(side), v));
+  }
+  for (int i = 0; i < segments; ++i) {
+    const std::uint32_t a = base + 2 * i, c = a + 2;
+    const Vec3 out = normal(sweep * (i + 0.5f) / float(segments));
+    b.Triangle(a, a + 1, c + 1, out);
+    b.Triangle(a, c + 1, c, out);
+  }
+}
+
+}  // namespace
+
+MeshPtr Arc(float inner, float outer, float angle, int segments, float height) {
+  segments = std::clamp(segments, 1, 1024);
+  inner = std::max(inner, 0.0f);
+  outer = std::max(outer, inner + 1e-3f);
+  height = std::max(height, 0.0f);
+  const float sweep = std::clamp(angle, 0.1f, 360.0f) * kPi / 180.0f;
+  const float hy = height * 0.5f;
+  auto radial = [](float t) { return Vec3(std::cos(t), 0, std::sin(t)); };
+  Builder b;
+  const float radii[2] = {inner, outer};
+  ArcStrip(b, segments, sweep, [&](float t, int side) { return radial(t) * radii[side] + Vec3(0, hy, 0); },
+           [](float) { return Vec3(0, 1, 0); });
+  if (height > 0) {
+    ArcStrip(b, segments, sweep, [&](float t, int side) { return radial(t) * radii[side] - Vec3(0, hy, 0); },
+             [](float) { return Vec3(0, -1, 0); });
+    for (int wall = 0; wall < 2; ++wall) {
+      const float r = radii[wall], outward = wall == 0 ? -1.0f : 1.0f;
+      ArcStrip(b, segments, sweep, [&](float t, int side) { return radial(t) * r + Vec3(0, side ? hy : -hy, 0); },
+               [&](float t) { return radial(t) * outward; });
+    }
+    // The two ends, facing back along the sweep at its start and on along it at its end.
+    for (float t : {0.0f, sweep}) {
+      const Vec3 along(-std::sin(t), 0, std::cos(t));
+      const Vec3 n = t == 0.0f ? -along : along;
+      b.Grid(radial(t) * inner - Vec3(0, hy, 0), radial(t) * (outer - inner), Vec3(0, height, 0), n, 1, 1);
+    }
+  }
+  return b.Build("Arc");
+}
+
 MeshPtr Quad(const Vec2& size) {
   Builder b;
   b.Grid({-size.x * 0.5f, -size.y * 0.5f, 0}, {size.x, 0, 0}, {0, size.y, 0}, {0, 0, -1}, 1, 1);
@@ -315,6 +369,9 @@ MeshPtr Generate(const nlohmann::json& j) {
     return Plane({s.x, s.y}, int(n.x), int(n.y));
   }
   if (kind == "ramp") return Ramp(ReadVec3(j, "size", Vec3(1)));
+  if (kind == "arc")
+    return Arc(ReadFloat(j, "inner", 1.0f), ReadFloat(j, "outer", 2.0f), ReadFloat(j, "angle", 90.0f),
+               ReadInt(j, "segments", 16), ReadFloat(j, "height", 0.0f));
   if (kind == "quad") {
     const Vec3 s = ReadVec3(j, "size", Vec3(1));
     return Quad({s.x, s.y});

@@ -27,11 +27,18 @@ MeshPtr Plane(const Vec2& size = Vec2(10), int segmentsX = 1, int segmentsZ = 1)
 // A wedge: flat bottom, vertical back face at +z, the slope rising from the front-bottom edge
 // (-z) to the back-top edge (+z).
 MeshPtr Ramp(const Vec3& size = Vec3(1));
+// A band bent round a circle, for the road through a turn: `inner` and `outer` radii about the
+// origin (the turn's centre, not the bounds' centre), swept from +x towards +z by `angle`
+// degrees in `segments` steps. Flat and facing +y when `height` is 0; otherwise a solid band from
+// -height/2 to height/2 (a kerb). The top's u runs 0 at `inner` to 1 at `outer` (across the road,
+// as the lane texture expects), v from 0 to 1 along the sweep; the walls keep v along the sweep.
+MeshPtr Arc(float inner, float outer, float angle, int segments, float height = 0.0f);
 // A unit quad in the xy plane facing -z (towards a camera looking along +z); sprites use it.
 MeshPtr Quad(const Vec2& size = Vec2(1));
 
 // From a template's description, e.g. {"shape": "box", "size": [2, 1, 4]} or
-// {"shape": "cylinder", "radius": 0.4, "height": 0.3, "segments": 20}. Identical descriptions
+// {"shape": "cylinder", "radius": 0.4, "height": 0.3, "segments": 20} or
+// {"shape": "arc", "inner": 6, "outer": 12, "angle": 90, "segments": 16, "height": 0}. Identical descriptions
 // share one mesh (so they batch); null with a warning for an unknown shape.
 MeshPtr FromShape(const nlohmann::json& shape);
 

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "platform/core/fields.h"
@@ -99,6 +102,51 @@ TEST(MeshGenerators, PlaneFacesUp) {
     EXPECT_GT(glm::cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]).y, 0.0f);
 }
 
+TEST(MeshGenerators, ArcLiesBetweenItsRadiiWithTheLaneTextureAcross) {
+  const float inner = 6, outer = 12, quarter = 3.14159265f / 2;
+  MeshPtr flat = meshgen::Arc(inner, outer, 90, 8);
+  EXPECT_EQ(flat->vertexCount(), 2 * 9);
+  EXPECT_EQ(flat->triangleCount(), 2 * 8);
+  // A quarter from +x to +z: the bounds are the quarter ring's square.
+  EXPECT_NEAR(flat->bounds().min().x, 0, 1e-4f);
+  EXPECT_NEAR(flat->bounds().max().x, outer, 1e-4f);
+  EXPECT_NEAR(flat->bounds().min().z, 0, 1e-4f);
+  EXPECT_NEAR(flat->bounds().max().z, outer, 1e-4f);
+  const auto& v = flat->vertices();
+  const auto& uv = flat->uv();
+  for (size_t i = 0; i < v.size(); ++i) {
+    const float r = std::hypot(v[i].x, v[i].z);
+    EXPECT_NEAR(v[i].y, 0, 1e-6f);
+    EXPECT_NEAR(uv[i].x, (r - inner) / (outer - inner), 1e-4f) << "u runs across the road";
+    EXPECT_NEAR(uv[i].y, std::atan2(v[i].z, v[i].x) / quarter, 1e-4f) << "v runs along the sweep";
+  }
+  const auto& t = flat->triangles();
+  for (size_t i = 0; i < t.size(); i += 3)
+    EXPECT_GT(glm::cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]).y, 0.0f) << "triangle " << i / 3;
+}
+
+TEST(MeshGenerators, SolidArcIsAClosedBandFacingOut) {
+  const float inner = 6, outer = 6.5f, height = 0.1f, sweep = 3.14159265f / 2;
+  MeshPtr kerb = meshgen::Arc(inner, outer, 90, 6, 0.1f);
+  EXPECT_NEAR(kerb->bounds().size().y, height, 1e-5f);
+  EXPECT_NEAR(kerb->bounds().center.y, 0, 1e-5f);
+  // Every face looks away from the band's core: the point of the middle circle at its angle,
+  // kept a little inside the sweep so the end faces have a core behind them.
+  const auto& v = kerb->vertices();
+  const auto& n = kerb->normals();
+  const auto& t = kerb->triangles();
+  for (size_t i = 0; i < t.size(); i += 3) {
+    const Vec3 a = v[t[i]], b = v[t[i + 1]], c = v[t[i + 2]];
+    const Vec3 face = glm::cross(b - a, c - a);
+    ASSERT_GT(glm::length(face), 0.0f) << "degenerate triangle " << i / 3;
+    const Vec3 mid = (a + b + c) / 3.0f;
+    const float angle = std::clamp(std::atan2(mid.z, mid.x), 0.05f, sweep - 0.05f);
+    const Vec3 core = Vec3(std::cos(angle), 0, std::sin(angle)) * ((inner + outer) / 2);
+    EXPECT_GT(glm::dot(face, mid - core), 0.0f) << "triangle " << i / 3 << " faces inwards";
+    for (int k = 0; k < 3; ++k) EXPECT_GT(glm::dot(n[t[i + k]], face), 0.0f) << "normal of triangle " << i / 3;
+  }
+}
+
 TEST(MeshGenerators, ShapesFromTemplatesAreSharedAndUnknownOnesRefused) {
   const Json box = Json::parse(R"({"shape": "box", "size": [1, 2, 3]})");
   const Json sameBox = Json::parse(R"({"size": [1, 2, 3], "shape": "box"})");
@@ -112,6 +160,9 @@ TEST(MeshGenerators, ShapesFromTemplatesAreSharedAndUnknownOnesRefused) {
   EXPECT_EQ(cyl->triangleCount(), 40);
 
   Log::ClearEntries();
+  MeshPtr arc = meshgen::FromShape(Json::parse(R"({"shape": "arc", "inner": 2, "outer": 3, "angle": 45, "segments": 5})"));
+  ASSERT_NE(arc, nullptr);
+  EXPECT_EQ(arc->triangleCount(), 2 * 5);
   EXPECT_EQ(meshgen::FromShape(Json::parse(R"({"shape": "teapot"})")), nullptr);
   EXPECT_EQ(meshgen::FromShape(Json(3)), nullptr);
   ASSERT_EQ(Log::Entries().size(), 2u);
