@@ -340,6 +340,12 @@ def wheel(name, x, z, spec, steer, drive, brake):
         "children": [{"name": "WheelView", "layer": "Vehicle", "children": [tyre, rim]}]}
 
 
+def contact_shadow(width, length):
+    """The soft dark patch on the ground under a body, a little wider than its footprint so it
+    shows round the wheels from the camera above and behind."""
+    return {"type": "ContactShadow", "Size": vec(width + 1.0, length + 1.2)}
+
+
 def trailer(spec, paint, trim, truck_length):
     """A one-axle trailer hanging behind the truck on a vertical hinge at its coupling point. It
     starts as a child of the truck (so it is placed with it); TruckTrail moves it to the level."""
@@ -368,7 +374,8 @@ def trailer(spec, paint, trim, truck_length):
         {"type": "Rigidbody", "mass": round(mass), "drag": 0.02, "angularDrag": 0.5},
         {"type": "BoxCollider", "center": vec(0, clearance + height / 2, 0), "size": vec(W, height, length)},
         {"type": "Trailer"},
-        {"type": "TruckTrail"}],
+        {"type": "TruckTrail"},
+        contact_shadow(W, length)],
         "children": [{"name": "Body", "layer": "Vehicle", "children": body},
                      {"name": "Wheels", "layer": "Vehicle", "children": wheels}]}
 
@@ -722,6 +729,7 @@ def car_node(car):
              "m_BrakeCondition": 1, "m_CautiousAngularVelocityFactor": 30, "m_CautiousMaxAngle": 75,
              "m_CautiousSpeedFactor": 0.4, "m_SteerSensitivity": 0.06, "m_LateralWanderDistance": 0.3},
             {"type": "HitSparks", "Sparks": "Sparks", "Debris": "Debris"},
+            contact_shadow(W, L),
         ],
         "children": [
             {"name": "Body", "layer": "Vehicle", "children": body},

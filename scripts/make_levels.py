@@ -748,6 +748,7 @@ def enemy_car():
             {"type": "BoxCollider", "center": [0, 0.62, 0], "size": [1.8, 1.1, 4.2]},
             {"type": "BoxCollider", "center": [0, 1.35, -0.2], "size": [1.5, 0.6, 2.0]},
             {"type": "EnemyCarBehaviour"},
+            {"type": "ContactShadow", "Size": [2.8, 5.4]},
         ],
         "children": [
             box("Lower", (1.8, 0.7, 4.2), (0, 0.62, 0), body_mat),

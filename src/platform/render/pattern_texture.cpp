@@ -85,6 +85,21 @@ void Checker(Image& img, int n, Color a, Color b, int cells, bool stripesOnly) {
     }
 }
 
+// A soft dark patch: full at the middle, fading out towards a rounded-square rim, so a quad
+// stretched under a car reads as its footprint's shade. `softness` is the share of the half
+// width the fade takes.
+void Blob(Image& img, int n, Color c, float softness) {
+  softness = std::clamp(softness, 0.02f, 1.0f);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const float u = std::abs((x + 0.5f) / n * 2 - 1), v = std::abs((y + 0.5f) / n * 2 - 1);
+      const float d = std::pow(std::pow(u, 4.0f) + std::pow(v, 4.0f), 0.25f);
+      const float t = std::clamp((1.0f - d) / softness, 0.0f, 1.0f);
+      Put(img, x, y, c, 1.0f);
+      img.At(x, y)[3] = std::uint8_t(t * t * (3 - 2 * t) * c.a * 255.0f + 0.5f);
+    }
+}
+
 void Water(Image& img, int n, Color deep, Color light) {
   // Soft ripple bands from a few wrapped sine waves, lighter crests.
   constexpr float kTau = 6.2831853f;
@@ -121,6 +136,9 @@ std::shared_ptr<Image> Make(const nlohmann::json& j) {
   } else if (kind == "checker" || kind == "stripes") {
     Checker(*img, n, base, line, cells, kind == "stripes");
     img->smooth = false;  // crisp edges between the cells
+  } else if (kind == "blob") {
+    Blob(*img, n, base, j.value("softness", 0.6f));
+    img->repeat = false;  // one patch, clear at the rim
   } else if (kind == "water") {
     Water(*img, n, base, line);
   } else {

@@ -7,6 +7,8 @@
 //   {"pattern": "checker", "color": "#1b1b1b", "line": "#ffffff", "cells": 8}
 //   {"pattern": "stripes", "color": "#e84545", "line": "#ffffff", "cells": 2}  // bands along v
 //   {"pattern": "water",   "color": "#1f78c8", "line": "#5fb4ec"}
+//   {"pattern": "blob",    "color": "#000000", "softness": 0.6}  // a soft patch, clear at the rim
+//                                                    (its colour's alpha at the middle); no repeat
 // "size" (pixels, default 128) is the tile's edge. Equal descriptions share one image.
 #include <memory>
 
