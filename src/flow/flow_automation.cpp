@@ -7,6 +7,7 @@
 #include "platform/core/handlers.h"
 #include "platform/core/log.h"
 #include "platform/services/automation.h"
+#include "platform/services/prefs_store.h"
 
 namespace {
 Level* PlayedLevel() {
@@ -40,6 +41,9 @@ const bool kRegistered = [] {
     return m && m->CurrentLevel && !m->IsWorkingCreateLevel;
   });
   Automation::SetCondition("screen", ScreenShown);
+  // Every value the game has stored is in the file (none waits in memory for a full disk or a
+  // read-only file to take it).
+  Automation::SetCondition("prefs_saved", [](std::string_view) { return !plat::PrefStore::Instance().HasPendingWrites(); });
 
   // Test aid: the car touched road piece N of the current level (what the driving input reports
   // while the car is on the road).

@@ -137,6 +137,41 @@ TEST_F(StoreFaultsTest, AFullDiskKeepsValuesInMemoryAndSavesThemLater) {
   EXPECT_EQ(again.GetInt("TotalCoin"), 90);
 }
 
+TEST_F(StoreFaultsTest, AStoreOpenedOnAFullDiskServesWhatWasSavedAndSavesTheRestLater) {
+  {
+    PrefStore saved;
+    ASSERT_TRUE(saved.Open(path));
+    saved.SetInt("LevelNumber", 12);
+    saved.SetInt("TotalCoin", 340);
+    saved.SetString("LastCarString", "Car_03");
+  }  // closed cleanly: the index SQLite keeps beside the file is gone and must be made again
+  PrefStore store;
+  {
+    // Too full even for that index.
+    FileSizeLimit full(1024);
+    EXPECT_TRUE(store.Open(path));
+    EXPECT_EQ(store.GetInt("LevelNumber"), 12);
+    EXPECT_EQ(store.GetString("LastCarString"), "Car_03");
+    store.SetInt("LevelNumber", 13);
+    EXPECT_TRUE(store.HasPendingWrites());
+    EXPECT_EQ(store.FailureSpells(), 1);
+    // Trying again while the disk is still full changes nothing the game reads.
+    EXPECT_FALSE(store.RetryPendingWrites());
+    EXPECT_EQ(store.GetInt("LevelNumber"), 13);
+    EXPECT_EQ(store.GetInt("TotalCoin"), 340);
+    EXPECT_EQ(store.Entries().size(), 3u);
+  }
+  EXPECT_TRUE(store.RetryPendingWrites());
+  store.SetInt("TotalCoin", 350);
+  EXPECT_FALSE(store.HasPendingWrites());
+  store.Close();
+  PrefStore again;
+  ASSERT_TRUE(again.Open(path));
+  EXPECT_EQ(again.GetInt("LevelNumber"), 13);
+  EXPECT_EQ(again.GetInt("TotalCoin"), 350);
+  EXPECT_EQ(again.GetString("LastCarString"), "Car_03");
+}
+
 TEST_F(StoreFaultsTest, ATransactionThatCannotCommitKeepsAllOfItsWrites) {
   PrefStore store;
   ASSERT_TRUE(store.Open(path));

@@ -79,6 +79,10 @@ bool PrefStore::Open(const std::string& path) {
     if (ReadOnlyFile()) StartFailing("the file is read-only");
     return true;
   }
+  if (result == OpenResult::Failed && OpenHoldingFileAlone(path)) {
+    StartFailing("it cannot be opened for writing");
+    return true;
+  }
   Log::Error("Preference store " + path +
              " cannot be opened; preferences are kept in memory for this run only");
   OpenInMemory();
@@ -108,9 +112,12 @@ PrefStore::OpenResult PrefStore::TryOpen(const std::string& path) {
   int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   auto fail = [&](int code, const char* step) {
     const bool corrupt = IsCorruption(code);
-    Log::Error(std::string(corrupt ? "Preference store " : "Cannot use preference store ") + path +
-               (corrupt ? " is not a valid store (" : " (") + step + ": " +
-               (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code)) + ")");
+    // A retry while the file still refuses writes has nothing new to say.
+    if (corrupt || !failing_) {
+      Log::Error(std::string(corrupt ? "Preference store " : "Cannot use preference store ") + path +
+                 (corrupt ? " is not a valid store (" : " (") + step + ": " +
+                 (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code)) + ")");
+    }
     FinalizeStatements();
     sqlite3_close(db_);
     db_ = nullptr;
@@ -141,6 +148,26 @@ PrefStore::OpenResult PrefStore::TryOpen(const std::string& path) {
   if (!PrepareStatements()) return fail(SQLITE_CORRUPT, "unexpected table layout");
   path_ = path;
   return OpenResult::Ok;
+}
+
+// A full disk has no room for the index SQLite keeps beside a shared file ("-shm"), so the usual
+// connection cannot even read. A connection that holds the file alone keeps that index in its
+// own memory instead: it reads what was saved, and the writes it cannot make are kept in memory.
+bool PrefStore::OpenHoldingFileAlone(const std::string& path) {
+  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    int rc;
+    PragmaText(db_, "PRAGMA locking_mode=EXCLUSIVE", rc);
+    const std::string check = rc == SQLITE_OK ? PragmaText(db_, "PRAGMA quick_check", rc) : std::string();
+    if (rc == SQLITE_OK && check == "ok" && PrepareStatements()) {
+      path_ = path;
+      if (!failing_) Log::Warning("Preference store " + path + " is read by this run alone until it takes writes again");
+      return true;
+    }
+  }
+  FinalizeStatements();
+  sqlite3_close(db_);
+  db_ = nullptr;
+  return false;
 }
 
 bool PrefStore::OpenInMemory() {
@@ -408,6 +435,7 @@ bool PrefStore::RetryPendingWrites() {
   db_ = nullptr;
   if (TryOpen(path) != OpenResult::Ok) {
     // Keep serving what was saved, read-only, and try again later.
+    if (OpenHoldingFileAlone(path)) return false;
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK || !PrepareStatements()) {
       FinalizeStatements();
       sqlite3_close(db_);

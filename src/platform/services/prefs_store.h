@@ -96,6 +96,7 @@ class PrefStore {
   enum class OpenResult { Ok, Corrupt, Failed };
   OpenResult TryOpen(const std::string& path);
   bool OpenInMemory();
+  bool OpenHoldingFileAlone(const std::string& path);
   bool PrepareStatements();
   void FinalizeStatements();
   void EnsureOpen();
