@@ -6,6 +6,7 @@
 #include "flow/pieces/level.h"
 #include "platform/core/handlers.h"
 #include "platform/core/log.h"
+#include "platform/render/text_mesh.h"
 #include "platform/services/automation.h"
 #include "platform/services/prefs_store.h"
 
@@ -64,6 +65,8 @@ const bool kRegistered = [] {
     }
     return shown;
   });
+  // Whether a shown screen keeps the road's words and signs from drawing (WorldLabelCover).
+  Automation::SetDumpSection("world_labels", [] { return nlohmann::json{{"covered", plat::TextMesh::Covered()}}; });
   Automation::SetDumpSection("level", []() -> nlohmann::json {
     M_Level* m = M_Level::I();
     Level* l = PlayedLevel();

@@ -164,12 +164,24 @@ TEST_F(FlowScenario, SkipWithAVideoClosedEarlyChangesNothing) {
 }
 
 TEST_F(FlowScenario, BackToTheMainMenu) {
-  auto r = Run({Until("level_ready"), Call("M_Game.GoToMainMenu"), DumpStep("menu.json"),
-                {{"click", "PlayButton"}}, DumpStep("play.json")});
+  auto r = Run({Until("level_ready"), DumpStep("start.json"), Call("M_Game.GoToMainMenu"), DumpStep("menu.json"),
+                {{"click", "PlayButton"}}, DumpStep("play.json"), Call("M_Game.GameFail"), Until("screen:3"),
+                DumpStep("fail.json")});
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_EQ(Dump("menu.json")["screens"], Json::array({0, 4, 6}));
-  EXPECT_EQ(Dump("menu.json")["texts"]["LevelTextMenu"], "Level 1");
+  Json menu = Dump("menu.json");
+  EXPECT_EQ(menu["screens"], Json::array({0, 4, 6}));
+  // The level number shows once, in the label over every playing screen.
+  EXPECT_EQ(menu["texts"]["LevelText"], "Level 1");
+  int levelLabels = 0;
+  for (const auto& [name, text] : menu["texts"].items()) levelLabels += text == "Level 1";
+  EXPECT_EQ(levelLabels, 1);
   EXPECT_EQ(Dump("play.json")["screens"], Json::array({1, 4, 6}));
+  // The road's words stand in the world at the start and while driving, and step aside while
+  // the menu or the fail screen covers the view.
+  EXPECT_EQ(Dump("start.json")["world_labels"]["covered"], false);
+  EXPECT_EQ(menu["world_labels"]["covered"], true);
+  EXPECT_EQ(Dump("play.json")["world_labels"]["covered"], false);
+  EXPECT_EQ(Dump("fail.json")["world_labels"]["covered"], true);
 }
 
 TEST_F(FlowScenario, PointingHandGoesOnPointerDownOnly) {

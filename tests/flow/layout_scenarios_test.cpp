@@ -1,7 +1,7 @@
 // Every screen fits every window from 4:3 landscape to 9:21 portrait: the headless game laid out
 // for a window size walks the main screens (level start, driving, fail, main menu, roll-out,
 // level complete), and the dump's layout section must show every label and control inside the
-// screen, every label's whole text, and no label half under a control.
+// screen, every label's whole text, no two labels crossing and no label half under a control.
 #include <cmath>
 #include <string>
 
@@ -57,6 +57,12 @@ TEST_P(LayoutScenario, EveryScreenFitsTheWindow) {
           << e["name"] << " leaves the screen: " << e["rect"];
       EXPECT_TRUE(e["fits"].get<bool>()) << e["name"] << " is cut";
       (e["control"].get<bool>() ? controls : labels).push_back(e);
+    }
+    // Two labels never cross: a hint over the speed dial reads as neither.
+    for (size_t i = 0; i < labels.size(); ++i) {
+      for (size_t j = i + 1; j < labels.size(); ++j) {
+        EXPECT_FALSE(Overlap(BoxOf(labels[i]), BoxOf(labels[j]))) << labels[i]["name"] << " crosses " << labels[j]["name"];
+      }
     }
     // A caption lies inside its button; anything else half under a control is hidden by it.
     for (const Json& label : labels) {

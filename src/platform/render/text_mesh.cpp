@@ -85,6 +85,7 @@ bool TextMesh::GetLocalBounds(Bounds& out) const {
 }
 
 bool TextMesh::GetDrawable(Drawable& out) const {
+  if (Covered()) return false;
   const Mesh& m = mesh();
   if (m.triangleCount() == 0) return false;
   FillFromMaterial(out);

@@ -30,6 +30,13 @@ class TextMesh : public Renderer {
   TextAnchor anchor = TextAnchor::MiddleCenter;
   Color color = Color::White();
 
+  // While an interface screen covers the view (a menu, a result), world labels are not drawn: a
+  // word on the road must not read through the screen's title. Covers count, so two screens
+  // that cover at once uncover only when both are gone.
+  static void AddCover() { ++covers_; }
+  static void RemoveCover() { covers_ = covers_ > 0 ? covers_ - 1 : 0; }
+  static bool Covered() { return covers_ > 0; }
+
   bool GetLocalBounds(Bounds& out) const override;
   bool GetDrawable(Drawable& out) const override;
   // The generated glyph quads (built on demand).
@@ -39,6 +46,8 @@ class TextMesh : public Renderer {
  private:
   bool Stale() const;
   void Rebuild() const;
+
+  static inline int covers_ = 0;
 
   std::string text_;
   mutable std::shared_ptr<Mesh> mesh_;

@@ -43,7 +43,7 @@ bool Canvas::isRootCanvas() const {
 
 UiXform Canvas::rootXform() const {
   float s = scaleFactor();
-  return {{s, -s}, {Screen::width() * 0.5f, Screen::height() * 0.5f}};
+  return UiXform::Scaled({s, -s}, {Screen::width() * 0.5f, Screen::height() * 0.5f});
 }
 
 void Canvas::Awake() {

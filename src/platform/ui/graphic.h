@@ -20,6 +20,12 @@ struct UiDrawContext {
 
   UiRect screenRect() const { return xform.ToScreen(rect.min, rect.size); }
   Vec2 ToScreen(Vec2 local) const { return xform.Apply(local); }
+  // Whether a screen point lies on the (possibly turned) rectangle.
+  bool ContainsScreenPoint(Vec2 p) const {
+    if (!xform.Invertible()) return false;
+    const Vec2 l = xform.Inverse(p);
+    return l.x >= rect.min.x && l.y >= rect.min.y && l.x <= rect.max().x && l.y <= rect.max().y;
+  }
 };
 
 class Graphic : public Component {

@@ -28,13 +28,13 @@ LocalRect RectTransform::RectOf(const GameObject* object) {
 UiXform RectTransform::ScreenXformOf(const GameObject* object) {
   if (!object) {
     // Outside any canvas: canvas units are pixels, origin at the screen centre.
-    return {{1, -1}, {Screen::width() * 0.5f, Screen::height() * 0.5f}};
+    return UiXform::Scaled({1, -1}, {Screen::width() * 0.5f, Screen::height() * 0.5f});
   }
   if (Canvas* c = RootCanvasOn(object)) return c->rootXform();
   UiXform parent = ScreenXformOf(object->parent());
   if (auto* rt = object->GetComponent<RectTransform>()) rt->Sync(rt->ParentRect());
   const Transform& t = object->transform();
-  return parent.Child(Vec2(t.localPosition()), Vec2(t.localScale()));
+  return parent.Child(Vec2(t.localPosition()), Vec2(t.localScale()), t.localRotation());
 }
 
 void RectTransform::Awake() {

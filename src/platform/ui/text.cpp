@@ -74,15 +74,19 @@ bool Text::FitsRect(const LocalRect& rect, float pixelsPerUnit) {
 void Text::Populate(UiDrawList& list, const UiDrawContext& ctx) {
   Color c = finalColor(ctx.alpha);
   if (c.a <= 0 || text_.empty()) return;
-  float ppu = std::abs(ctx.xform.scale.x);
+  float ppu = ctx.xform.PixelsPerUnit();
   const TextLayout& layout = Layout(ctx.rect, ppu > 0 ? ppu : 1);
   const Image* atlas = &FontLibrary::Instance().atlas();
   glm::vec4 col = ToVec4(c);
   auto draw = [&](Vec2 offset, glm::vec4 colour) {
     for (const PlacedGlyph& g : layout.glyphs) {
-      Vec2 lo = ctx.ToScreen(g.min + offset), hi = ctx.ToScreen(g.min + g.size + offset);
-      UiRect screen{std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::abs(hi.x - lo.x), std::abs(hi.y - lo.y)};
-      list.AddQuad(screen, g.uv, colour, atlas, ctx.clip, ctx.scissor);
+      // Corners clockwise from the top-left (local y is up), so a turned label turns its glyphs.
+      const Vec2 lo = g.min + offset, hi = g.min + g.size + offset;
+      const glm::vec2 corners[4] = {ctx.ToScreen({lo.x, hi.y}), ctx.ToScreen(hi), ctx.ToScreen({hi.x, lo.y}),
+                                    ctx.ToScreen(lo)};
+      const glm::vec2 uvs[4] = {{g.uv.x, g.uv.y}, {g.uv.x + g.uv.width, g.uv.y},
+                                {g.uv.x + g.uv.width, g.uv.y + g.uv.height}, {g.uv.x, g.uv.y + g.uv.height}};
+      list.AddQuad(corners, uvs, colour, atlas, ctx.clip, ctx.scissor);
     }
   };
   if (shadowColor.a > 0) {

@@ -77,7 +77,7 @@ void CollectLayout(const Scene& scene, std::vector<LayoutEntry>& out) {
       if (!c->IsAlive() || !c->enabled()) continue;
       if (auto* text = dynamic_cast<Text*>(c.get())) {
         if (text->text().empty() || text->finalColor(ctx.alpha).a <= 0) continue;
-        const float ppu = std::abs(ctx.xform.scale.x);
+        const float ppu = ctx.xform.PixelsPerUnit();
         out.push_back({o->name(), false, r.x, r.y, r.width, r.height, text->FitsRect(ctx.rect, ppu > 0 ? ppu : 1)});
       } else if (dynamic_cast<Selectable*>(c.get())) {
         out.push_back({o->name(), true, r.x, r.y, r.width, r.height, true});

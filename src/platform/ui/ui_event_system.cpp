@@ -42,7 +42,7 @@ Graphic* UiEventSystem::Raycast(const Scene& scene, Vec2 p) const {
     for (const auto& c : o->components()) {
       auto* g = dynamic_cast<Graphic*>(c.get());
       if (!g || !g->IsAlive() || !g->enabled() || !g->raycastTarget) continue;
-      if (Contains(ctx.screenRect(), p)) top = g;  // later in draw order is on top
+      if (ctx.ContainsScreenPoint(p)) top = g;  // later in draw order is on top
     }
   });
   return top;

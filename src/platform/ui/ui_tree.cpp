@@ -51,7 +51,7 @@ void UiTree::Visit(GameObject* o, const UiDrawContext& parent, const LocalRect& 
   // Only what the player sees as a button sinks; a full-screen area held to drive stays put.
   if (const auto* control = o->GetComponent<Selectable>(); control && control->clickFeedback && control->isPressed())
     position.y -= control->pressSink;  // local y is up
-  ctx.xform = parent.xform.Child(position, Vec2(t.localScale()));
+  ctx.xform = parent.xform.Child(position, Vec2(t.localScale()), t.localRotation());
   visit(o, ctx);
   if (auto* mask = o->GetComponent<RectMask>(); mask && mask->enabled()) {
     UiRect r = ctx.screenRect();
