@@ -6,6 +6,7 @@
 #include "bonus/boost_gauge.h"
 #include "bonus/bonus_level_controller.h"
 #include "bonus/m_nitro.h"
+#include "economy/m_coin.h"
 #include "flow/m_level.h"
 #include "flow/m_menu.h"
 #include "flow/pieces/level.h"
@@ -35,6 +36,14 @@ constexpr double kBonusTapSeconds = 0.3;
 double Now() { return plat::Time::timeAsDouble(); }
 
 int TotalCoins() { return plat::PrefStore::Instance().GetInt("TotalCoin", 0); }
+
+// The barrier payout of a won level may come after its result screen (the nitro's end-road run
+// pays it when the car stops, in the bonus level's slow motion much later): a level's coins are
+// what it paid so far and what it is owed.
+int CoinsOwed() {
+  M_Coin* coin = M_Coin::I();
+  return coin ? coin->BarrierPayoutOwed() : 0;
+}
 
 bool Shown(int screen) {
   M_Menu* menu = M_Menu::I();
@@ -151,7 +160,8 @@ void AutoplayBot::ReportEnding(bool complete) {
   double gameSeconds = endedAt_ - startGameTime_;
   long long wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - startWall_).count();
   std::string line = Format("level %d %s %s %s %d %d %.2f %lld", levelNumber_, template_.c_str(), car_.c_str(),
-                            complete ? "complete" : "fail", distance, TotalCoins() - startCoins_, gameSeconds, wallMs);
+                            complete ? "complete" : "fail", distance, TotalCoins() + CoinsOwed() - startCoins_, gameSeconds,
+                            wallMs);
   // A bonus level adds its grade (a crash too slow for one is "ungraded") and crash speed; a
   // level whose nitro fired says so.
   if (bonus) {

@@ -8,7 +8,7 @@
 //
 // <number> is the stored level number when the level started, <distance> the roll-out distance
 // of a won level (0 for a failed one), <coins> the change of the coin total since the level
-// started. A bonus level's line goes on with "bonus <grade> crash <speed>" (the grade "ungraded"
+// started, with the barrier payout the level is still owed. A bonus level's line goes on with "bonus <grade> crash <speed>" (the grade "ungraded"
 // when the crash was too slow for one), a level whose nitro fired with "nitro". The bot taps the
 // nitro button while the nitro takes taps and, in a bonus level, taps the gauge when its needle
 // is in the green band. Other lines it prints never begin with "level" (a car whose position is

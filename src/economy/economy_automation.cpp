@@ -25,6 +25,7 @@ nlohmann::json CoinSection() {
       {"level_end_collect_coin", coin->LevelEndCollectCoin},
       {"road_coins_picked", coin->RoadCoinsPicked()},
       {"coin_scatter_count", coin->CoinScatterCount()},
+      {"barrier_payout_owed", coin->BarrierPayoutOwed()},
       {"best_barrier_number", coin->BestBarrierNumber()},
       {"count_ups_running", coin->BurstsRunning()},
       {"payouts", payouts},

@@ -46,6 +46,9 @@ class M_Coin : public plat::Component, public ManagerSlot<M_Coin> {
   int DisplayedTotalCoin() const;
   int CoinScatterCount() const { return coinScatterCount_; }
   int RoadCoinsPicked() const { return roadCoinsPicked_; }
+  // What the end-road barriers of this run have earned and not been paid yet: the payout comes
+  // when the end-road run is over, or at the next level's start if the player moves on first.
+  int BarrierPayoutOwed() const { return scatterPending_ ? coinScatterCount_ : 0; }
 
   void TotalCoinTextRefresh();
   void LevelEndCollectCoinReset();

@@ -47,5 +47,28 @@ TEST_F(DriveScenario, ALevelTornDownWhileDrivingIsNotCountedAndTheNextOneIs) {
   EXPECT_NE(lines[0].find(" complete "), std::string::npos) << lines[0];
 }
 
+// Each line's coins are what its level earned, the barrier payout included even when it comes
+// after the result screen: on a fresh record the lines add up to the stored total and what the
+// last level is still owed.
+TEST_F(DriveScenario, TheLinesCountTheCoinsEachLevelEarned) {
+  RunResult r = RunCommand("--autoplay --levels 6 --dump-state " + Path("end.json"));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::regex coins(R"(level \d+ \S+ \S+ \S+ -?\d+ (-?\d+) .*)");
+  int earned = 0, paying = 0;
+  for (const std::string& line : Lines(r.output, "level")) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(line, m, coins)) << line;
+    const int n = std::stoi(m[1]);
+    EXPECT_GE(n, 0) << line;
+    earned += n;
+    paying += n > 0;
+  }
+  const Json end = Dump("end.json");
+  const int stored = end["prefs"]["TotalCoin"].get<int>();
+  const int owed = end["economy"]["coins"]["barrier_payout_owed"].get<int>();
+  EXPECT_GE(paying, 4) << r.output;
+  EXPECT_EQ(earned, stored + owed) << r.output;
+}
+
 }  // namespace
 }  // namespace drivetest
