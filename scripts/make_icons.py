@@ -100,14 +100,41 @@ def speaker(waves=True):
     return outlined(shapes)
 
 
-def vibration():
+def vibration(buzzing=True):
     body = [rect(42, 18, 44, 92, 10)]
     buzz = []
-    for side in (-1, 1):
-        x0 = 64 + side * 32
-        pts = [(x0, 36), (x0 + side * 10, 50), (x0, 64), (x0 + side * 10, 78), (x0, 92)]
-        buzz += [line(pts[i], pts[i + 1], 7) for i in range(len(pts) - 1)]
-    return outlined(body + buzz) + [rect(49, 28, 30, 66, 4, cut=True)]
+    if buzzing:
+        for side in (-1, 1):
+            x0 = 64 + side * 32
+            pts = [(x0, 36), (x0 + side * 10, 50), (x0, 64), (x0 + side * 10, 78), (x0, 92)]
+            buzz += [line(pts[i], pts[i + 1], 7) for i in range(len(pts) - 1)]
+    screen = [rect(49, 28, 30, 66, 4, cut=True)]
+    if buzzing:
+        return outlined(body + buzz) + screen
+    # Still and struck through: the switch is off.
+    return outlined(body) + screen + outlined([line((24, 104), (104, 24), 10)])
+
+
+def close():
+    return outlined([line((34, 34), (94, 94), 18), line((94, 34), (34, 94), 18)])
+
+
+def open_hand():
+    """A raised open palm: lift the finger to slow down."""
+    fingers = [rect(x, y, 17, h, 8.5) for x, y, h in ((33, 30, 52), (52, 16, 62), (71, 20, 58), (90, 34, 46))]
+    thumb = rect(12, 62, 18, 40, 9, angle=-35)
+    palm = rect(32, 62, 76, 50, 20)
+    cuff = rect(40, 108, 58, 16, 4, colour="#3a86ff")
+    return outlined([thumb, *fingers, palm, cuff])
+
+
+def wheel():
+    """The wheel of fortune: a rim, spokes and the pointer on top."""
+    spokes = [line((64, 68), (64 + 40 * math.cos(math.radians(a)), 68 + 40 * math.sin(math.radians(a))), 7)
+              for a in range(0, 360, 45)]
+    rim = ring((64, 68), 44, 12)
+    pointer = polygon([(50, 6), (78, 6), (64, 30)], "#e63946")
+    return outlined([rim, *spokes, circle((64, 68), 10)]) + outlined([pointer])
 
 
 def lock():
@@ -149,6 +176,10 @@ ICONS = {
     "Icon_Speaker": dict(shapes=speaker()),
     "Icon_SpeakerOff": dict(shapes=speaker(waves=False)),
     "Icon_Vibration": dict(shapes=vibration()),
+    "Icon_VibrationOff": dict(shapes=vibration(buzzing=False)),
+    "Icon_Close": dict(shapes=close()),
+    "Icon_HandOpen": dict(shapes=open_hand()),
+    "Icon_Wheel": dict(shapes=wheel()),
     "Icon_Lock": dict(shapes=lock()),
     "Icon_Play": dict(shapes=play()),
     "Logo": dict(shapes=logo()),

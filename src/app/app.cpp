@@ -17,6 +17,7 @@
 #include "platform/ui/ad_placeholder.h"
 #include "platform/ui/debug_overlay.h"
 #include "platform/ui/frame_stats_panel.h"
+#include "platform/ui/ui_style.h"
 #include "platform/ui/vector_icons.h"
 #include "platform/ui/ui_system.h"
 #include "platform/core/log.h"
@@ -120,6 +121,8 @@ bool ConfigurePlatform(const Options& o, bool headless) {
   // Scenes name the icons as sprites, so they exist before the first scene loads. Headless runs
   // draw nothing and skip the rasterising.
   plat::LoadVectorIcons(contentDir + "/ui/icons.json", /*draw=*/!o.headless);
+  // ... and so do the palette's colour names and the type scale's sizes.
+  plat::UiStyle::Load(contentDir + "/ui/style.json");
   plat::AnimController::SetContentDir(contentDir);
   plat::Resources::SetDeterministic(headless);
   plat::Resources::SetLayerResolver([](std::string_view name) { return plat::Layers::NameToLayer(name); });
@@ -173,6 +176,11 @@ void WireAutomation() {
                      {"fits", e.fits}});
     }
     return out;
+  });
+  plat::Automation::SetDumpSection("icons", [] {
+    std::map<std::string, std::string> icons;
+    if (plat::Scene::Current()) plat::CollectActiveIcons(*plat::Scene::Current(), icons);
+    return nlohmann::json(icons);
   });
   plat::Automation::SetDumpSection("texts", [] {
     std::map<std::string, std::string> texts;

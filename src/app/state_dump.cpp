@@ -63,6 +63,7 @@ Json BuildStateDump() {
   d["damage"] = Section("damage", nullptr);
   d["obstacles"] = Section("obstacles", nullptr);
   d["texts"] = Section("texts", Json::object());
+  d["icons"] = Section("icons", Json::object());
   d["layout"] = Section("layout", Json::array());
   d["bonus"] = Section("bonus", nullptr);
   d["nitro"] = Section("nitro", nullptr);

@@ -45,6 +45,11 @@ TEST_F(SettingsScenario, SwitchesFlipAndPersistAcrossARestart) {
   // press after vibration came on popped.
   EXPECT_EQ(InterfaceSounds(flipped), Json::array({"ui_click", "ui_click", "ui_click"}));
   EXPECT_EQ(flipped["haptics"], Json::parse(R"([{"kind": "pop"}])"));
+  // Each switch shows its state as an icon: a struck speaker, a buzzing phone.
+  EXPECT_EQ(flipped["icons"]["SoundOffIcon"], "Icon_SpeakerOff");
+  EXPECT_EQ(flipped["icons"]["VibrationOnIcon"], "Icon_Vibration");
+  EXPECT_FALSE(flipped["icons"].contains("SoundOnIcon"));
+  EXPECT_FALSE(flipped["icons"].contains("VibrationOffIcon"));
 
   RunResult second = Run(Json::array({Until("level_ready"), Click("SettingsButtonStart"), DumpStep("again.json")}));
   ASSERT_EQ(second.exitCode, 0) << second.output;
@@ -67,7 +72,8 @@ TEST_F(SettingsScenario, ManyPressesInOneFrameEachFlipTheSwitch) {
   Json after = Dump("after.json");
   EXPECT_EQ(after["prefs"]["HAPTIC"], 1);
   EXPECT_EQ(after["prefs"]["AUDIO"], 1);
-  EXPECT_EQ(after["texts"]["OnText"], "On");
+  EXPECT_EQ(after["icons"]["SoundOnIcon"], "Icon_Speaker");
+  EXPECT_EQ(after["icons"]["VibrationOnIcon"], "Icon_Vibration");
   EXPECT_EQ(after["log"], Json::array());
 }
 

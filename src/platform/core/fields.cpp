@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/core/log.h"
+#include "platform/core/named_colors.h"
 #include "platform/math/rotation.h"
 
 namespace plat {
@@ -44,7 +45,12 @@ bool ParseHexColor(const std::string& s, Color& out) {
 
 void FieldCodec<Color>::Load(Color& v, const Json& j, FieldContext& c) {
   if (j.is_string()) {
-    if (!ParseHexColor(j.get<std::string>(), v)) Log::Warning(c.Where(), "Bad colour " + j.dump());
+    const std::string text = j.get<std::string>();
+    if (!text.empty() && text[0] == '@') {
+      if (!NamedColors::Resolve(text, v)) Log::Warning(c.Where(), "Unknown palette colour " + j.dump());
+    } else if (!ParseHexColor(text, v)) {
+      Log::Warning(c.Where(), "Bad colour " + j.dump());
+    }
     return;
   }
   if (!j.is_array() || j.size() < 3) throw FieldError("expected [r, g, b, a] or \"#rrggbb\"");

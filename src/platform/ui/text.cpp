@@ -3,12 +3,28 @@
 #include <cmath>
 
 #include "platform/core/fields.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/ui/font_library.h"
+#include "platform/ui/ui_style.h"
 
 namespace plat {
 PLAT_REGISTER_COMPONENT(Text);
 
 void Text::SetText(std::string text) { text_ = std::move(text); }
+
+void Text::Awake() {
+  if (!textStyle.empty() && !ApplyTextStyle())
+    Log::Warning(gameObject()->name(), "Unknown text style \"" + textStyle + "\"; keeping font size " + std::to_string(fontSize));
+}
+
+bool Text::ApplyTextStyle() {
+  const std::optional<int> size = UiStyle::FontSize(textStyle);
+  if (!size) return false;
+  fontSize = *size;
+  if (bestFit) maxSize = *size;
+  return true;
+}
 
 Text::CacheKey Text::KeyFor(const LocalRect& rect, float ppu) const {
   return {text_, fontSize, minSize, maxSize, bestFit, alignment, horizontalOverflow, verticalOverflow,
@@ -109,6 +125,7 @@ void Text::Fields(FieldVisitor& f) {
   f("verticalOverflow", verticalOverflow);
   f("shadowColor", shadowColor);
   f("shadowOffset", shadowOffset);
+  f("textStyle", textStyle);
 }
 
 }  // namespace plat

@@ -25,6 +25,9 @@ class Text : public Graphic {
   // off while its alpha is 0. The offset is in interface units, down and to the right.
   Color shadowColor{0, 0, 0, 0};
   Vec2 shadowOffset{3, 4};
+  // A size of the interface's type scale ("title", "heading", "body"; platform/ui/ui_style.h).
+  // When set it gives fontSize, and maxSize with best fit, as the label wakes.
+  std::string textStyle;
 
   const std::string& text() const { return text_; }
   void SetText(std::string text);
@@ -39,6 +42,9 @@ class Text : public Graphic {
   // the bottom, none wider than the rectangle.
   bool FitsRect(const LocalRect& rect, float pixelsPerUnit);
 
+  void Awake() override;
+  // Takes the sizes of `textStyle`; false (and sizes kept) when the scale has no such style.
+  bool ApplyTextStyle();
   void Populate(UiDrawList& list, const UiDrawContext& ctx) override;
   void Fields(FieldVisitor& f) override;
 

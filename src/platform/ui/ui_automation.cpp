@@ -6,6 +6,7 @@
 #include "platform/core/scene.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_image.h"
 #include "platform/ui/ui_event_system.h"
 #include "platform/ui/ui_tree.h"
 
@@ -61,6 +62,16 @@ void CollectActiveTexts(const Scene& scene, std::map<std::string, std::string>& 
     for (const auto& c : o->components()) {
       auto* t = dynamic_cast<Text*>(c.get());
       if (t && t->IsAlive() && t->enabled()) out.emplace(o->name(), t->text());
+    }
+  });
+}
+
+void CollectActiveIcons(const Scene& scene, std::map<std::string, std::string>& out) {
+  ForEachActive(scene, [&](GameObject* o) {
+    for (const auto& c : o->components()) {
+      auto* image = dynamic_cast<UiImage*>(c.get());
+      if (!image || !image->IsAlive() || !image->enabled() || !image->sprite) continue;
+      if (image->sprite->name.rfind("Icon_", 0) == 0) out.emplace(o->name(), image->sprite->name);
     }
   });
 }

@@ -27,6 +27,10 @@ ClickResult ClickButton(std::string_view objectName);  // in Scene::Current()
 // names repeat).
 void CollectActiveTexts(const Scene& scene, std::map<std::string, std::string>& out);
 
+// Every active, enabled image showing an icon (a sprite named "Icon_..."), by its object's name:
+// what a switch or a lock looks like now.
+void CollectActiveIcons(const Scene& scene, std::map<std::string, std::string>& out);
+
 // Where the shown interface lies on the screen: every drawn, non-empty label and every control,
 // in draw order, with its rectangle in screen pixels (top-left origin) and, for labels, whether
 // the whole text fits its rectangle.
