@@ -336,7 +336,7 @@ def wheel(name, x, z, spec, steer, drive, brake):
          "targetPosition": 0, "raycastMask": GROUND_MASK},
         {"type": "Wheel", "SteerPercent": steer, "DriveWheel": drive, "MaxBrakeTorque": brake,
          "HandBrakeWheel": True, "WheelView": "Wheels/%s/WheelView" % name, "MaxVisualDamageAngle": 5,
-         "Health": 100}],
+         "Health": WHEEL_HEALTH}],
         "children": [{"name": "WheelView", "layer": "Vehicle", "children": [tyre, rim]}]}
 
 
@@ -445,6 +445,13 @@ def make_deformable(body):
         if mesh.get("shape") not in ("box", "subdivided_box"):
             continue  # already a dense shaped body
         node["components"][0]["mesh"] = {"shape": "body_panel", "size": mesh["size"], "cell": PANEL_CELL}
+
+
+# A wheel's health. A hard crash close to a wheel takes 5 to 20 of it (the controller's hit
+# strength times its falloff), so a wheel survives a knock or two, and a car beaten all the way
+# through a row of hammers loses its wheels; the tougher cars of the ladder take less from each
+# hit (their DamageFactor).
+WHEEL_HEALTH = 25
 
 
 def damage_controller():

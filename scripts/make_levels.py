@@ -618,8 +618,9 @@ def level_node(name, seq, with_water, rng, picks=()):
                          "position": vec(x, 0, z), "rotation": vec(0, yaw, 0)})
         road_paths.append("Roads/" + child_name)
         if piece.startswith("Obstacle") and picks:
-            kind, difficulty = picks[sum(1 for p in seq[:i] if p.startswith("Obstacle")) % len(picks)]
-            obstacles.fill_slot(children[-1], "Roads/" + child_name, kind, difficulty, CONNECTORS[piece][1])
+            kind, difficulty, profile = picks[sum(1 for p in seq[:i] if p.startswith("Obstacle")) % len(picks)]
+            obstacles.fill_slot(children[-1], "Roads/" + child_name, kind, difficulty, CONNECTORS[piece][1],
+                                profile=profile)
         cx, cz, cyaw = CONNECTORS[piece]
         dx, dz = rotate(cx, cz, yaw)
         road_points += path_points(x, z, dx, dz, piece in TURN_DELTA, yaw)
@@ -779,8 +780,9 @@ def bonus_level_node(index):
         children.append(child)
         road_paths.append("Roads/" + child_name)
         if piece.startswith("Obstacle") and picks:
-            kind, difficulty = picks[sum(1 for p in seq[:i] if p.startswith("Obstacle")) % len(picks)]
-            obstacles.fill_slot(children[-1], "Roads/" + child_name, kind, difficulty, CONNECTORS[piece][1])
+            kind, difficulty, profile = picks[sum(1 for p in seq[:i] if p.startswith("Obstacle")) % len(picks)]
+            obstacles.fill_slot(children[-1], "Roads/" + child_name, kind, difficulty, CONNECTORS[piece][1],
+                                profile=profile)
         z -= CONNECTORS[piece][1]
     enemies = []
     line_start = -70.0 - 10.0 * index

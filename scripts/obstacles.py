@@ -19,11 +19,17 @@ breakable parts stand kinematic (or hidden) until the obstacle breaks.
 
 Difficulty: each level type's levels draw from a pool that grows with the level's index (the
 first levels only break things; later ones add presses, hammers, cylinders and logs, then faster
-and longer rows), so every kind appears and each car's levels get harder.
+and longer rows), so every kind appears and each car's levels get harder. Press and hammer heads
+come down to a depth measured on the car the level is made for (between its roof and its
+bonnet), so a low sports car is caught as surely as a truck; deeper with difficulty.
 """
 import math
+import os
+import sys
 
 ROAD_HALF = 3.0
+# Bonnet and roof heights of a car when nothing tells otherwise (a saloon's).
+DEFAULT_PROFILE = (0.9, 1.45)
 
 MAT = {
     "Steel": {"name": "ObstacleSteel", "color": "#8d99ae"},
@@ -132,15 +138,21 @@ def press_dik_row(count=3, lift=1.3, spacing=4.0):
                 children=[node("Presses", children=presses)] + frame)
 
 
-def hammer_row(count, speed, frames, lift=1.2):
-    hammers = []
+def hammer_row(count, speed, frames, lift=1.2, rows=1, row_gap=4.0):
+    """Narrow hammers across the road falling one after the other, a wave; a second row behind
+    the first carries the wave on, so a car caught by it is beaten all the way through."""
+    hammers, frame = [], []
     width = 2 * ROAD_HALF / count
-    for i in range(count):
-        x = -ROAD_HALF + width * (i + 0.5)
-        hammers.append(press("Hammer_%d" % i, x, 0, "anim/PressMultiple", (width * 0.9, 0.6, 1.4), lift, "Hammer"))
+    for row in range(rows):
+        z = (row - (rows - 1) / 2) * row_gap
+        for i in range(count):
+            x = -ROAD_HALF + width * (i + 0.5)
+            name = "Hammer_%d" % i if rows == 1 else "Hammer_%d_%d" % (row, i)
+            hammers.append(press(name, x, z, "anim/PressMultiple", (width * 0.9, 0.6, 1.4), lift, "Hammer"))
+        frame += gantry(z, 4.4)
     return node("HammerRow", components=[{"type": "press_multiple_00", "AnimationSpeed": r4(speed),
                                           "frameCount": r4(frames)}],
-                children=[node("Hammers", children=hammers)] + gantry(0, 4.4) + rails(6))
+                children=[node("Hammers", children=hammers)] + frame + rails(6 + row_gap * (rows - 1)))
 
 
 def cylinder_row(count, left_right, reach, spacing=4.0, speed=0.5, railed=True):
@@ -375,17 +387,40 @@ TIERS = [
 ]
 
 
-def obstacle_node(kind, difficulty, base):
+def car_profile(car):
+    """(bonnet, roof): heights above the road of the top of a car's lower body and of its roof,
+    from the car generator's own proportions, to the nearest 5 cm (small reshapes of a body leave
+    the levels as they are)."""
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import make_cars
+    spec = make_cars.varied(make_cars.CAR_KIND[car], car)
+    bonnet = spec["clearance"] + spec["body_h"]
+    return round(bonnet * 20) / 20, round((bonnet + spec["cabin"][1]) * 20) / 20
+
+
+def head_lift(profile, crush, rest_bottom):
+    """How high a press stands so that its head, down, stops `crush` of the way from the roof of
+    the car its level is made for down to its bonnet: every car is caught, a tall one as hard as
+    a low one. `rest_bottom` is the head's underside above the press's own origin when down (the
+    clip's low key less half the head)."""
+    bonnet, roof = profile
+    return roof - crush * (roof - bonnet) - rest_bottom
+
+
+def obstacle_node(kind, difficulty, base, profile=DEFAULT_PROFILE):
     """One obstacle of a kind at a difficulty from 0 (gentle) up; `base` is its path from the
-    root of the template it is written into (references inside it start there)."""
+    root of the template it is written into (references inside it start there); `profile` is the
+    (bonnet, roof) heights of the car the level is made for."""
     d = min(difficulty, 4)
     if kind == "PressRow":
-        return press_row(k=-0.05 - 0.02 * d, lift=1.25 - 0.12 * d)
+        return press_row(k=-0.05 - 0.02 * d, lift=head_lift(profile, 0.5 + 0.12 * d, 0.2))
     if kind == "PressDikRow":
         # Lower with difficulty: the heads pin a car that comes in at the wrong moment.
-        return press_dik_row(count=2 + min(d, 2), lift=1.4 - 0.12 * d)
+        return press_dik_row(count=2 + min(d, 2), lift=head_lift(profile, 0.55 + 0.12 * d, 0.1))
     if kind == "HammerRow":
-        return hammer_row(count=4 + min(d, 2), speed=0.8 + 0.1 * d, frames=0.12, lift=1.3 - 0.1 * d)
+        return hammer_row(count=4 + min(d, 2), speed=0.8 + 0.1 * d, frames=0.12,
+                          lift=head_lift(profile, 0.5 + 0.05 * d, 0.2), rows=2 if d >= 2 else 1,
+                          row_gap=7.0)
     if kind == "CylinderRow":
         # The first rows have no rails: a car shoved by a cylinder may go over the edge.
         return cylinder_row(count=1 + min(d, 3), left_right=d >= 3, reach=1.1 - 0.3 * d, speed=0.4 + 0.05 * d,
@@ -413,21 +448,31 @@ def pool(index):
 
 
 def choose_obstacles(rng, car, index, slots):
-    """The obstacle kind and difficulty for each of a level's slots. Later tiers' kinds come
+    """(kind, difficulty, the car's bonnet and roof heights) for each of a level's slots. Later tiers' kinds come
     first in a level so each new kind is met; difficulty grows with the level's index."""
     kinds = pool(index)
     newest = TIERS[min(index, len(TIERS) - 1)]
     picks = []
+    profile = car_profile(car)
     for s in range(slots):
         kind = newest[(car + s) % len(newest)] if s < len(newest) else rng.choice(kinds)
-        picks.append((kind, index + car // 8))
+        picks.append((kind, difficulty(car, index), profile))
     return picks
 
 
-def fill_slot(piece_node, piece_path, kind, difficulty, length, slot=0):
+def difficulty(car, index):
+    """How hard a level's obstacles are: up with the level's index and every eighth car. The
+    first car's levels open the game, so they start two steps gentler: a new player meets each
+    kind of trap before it bites."""
+    if car == 0:
+        return max(0, index - 2)
+    return index + car // 8
+
+
+def fill_slot(piece_node, piece_path, kind, difficulty, length, slot=0, profile=DEFAULT_PROFILE):
     """Puts the obstacle into the piece's slot: a child of the piece, where ObstacleSlot_N marks."""
     name = "Obstacle_%d_%s" % (slot, kind)
-    obstacle = obstacle_node(kind, difficulty, "%s/%s/" % (piece_path, name))
+    obstacle = obstacle_node(kind, difficulty, "%s/%s/" % (piece_path, name), profile)
     obstacle["name"] = name
     obstacle["position"] = vec(0, 0, length / 2)
     piece_node.setdefault("children", []).append(obstacle)
