@@ -336,7 +336,7 @@ def wheel(name, x, z, spec, steer, drive, brake):
          "targetPosition": 0, "raycastMask": GROUND_MASK},
         {"type": "Wheel", "SteerPercent": steer, "DriveWheel": drive, "MaxBrakeTorque": brake,
          "HandBrakeWheel": True, "WheelView": "Wheels/%s/WheelView" % name, "MaxVisualDamageAngle": 5,
-         "Health": WHEEL_HEALTH}],
+         "Health": WHEEL_HEALTH, "MaxDamage": WHEEL_MAX_DAMAGE}],
         "children": [{"name": "WheelView", "layer": "Vehicle", "children": [tyre, rim]}]}
 
 
@@ -447,11 +447,14 @@ def make_deformable(body):
         node["components"][0]["mesh"] = {"shape": "body_panel", "size": mesh["size"], "cell": PANEL_CELL}
 
 
-# A wheel's health. A hard crash close to a wheel takes 5 to 20 of it (the controller's hit
-# strength times its falloff), so a wheel survives a knock or two, and a car beaten all the way
-# through a row of hammers loses its wheels; the tougher cars of the ladder take less from each
-# hit (their DamageFactor).
-WHEEL_HEALTH = 25
+# A wheel's health. A hard crash close to a wheel deals 5 to 20 (the controller's hit strength
+# times its falloff), capped per collision below; so a wheel survives a knock or two, and a car
+# beaten all the way through a row of hammers loses its wheels. The tougher cars of the ladder
+# take less from each hit (their DamageFactor).
+WHEEL_HEALTH = 20
+# The most one collision takes from a wheel: no single crash (a wall met at full speed, the
+# landing of the finish ramp) loses a wheel; being beaten again and again does.
+WHEEL_MAX_DAMAGE = 10
 
 
 def damage_controller():
