@@ -70,5 +70,23 @@ TEST_F(DriveScenario, TheLinesCountTheCoinsEachLevelEarned) {
   EXPECT_EQ(earned, stored + owed) << r.output;
 }
 
+// Nothing but the seed and the clock decides how the bot's levels go: the same seed plays the
+// same ten levels to the last digit in folders of any name (only the wall-clock column differs).
+TEST_F(DriveScenario, TheSameSeedPlaysTheSameLevelsInAnyDataFolder) {
+  auto play = [&](const std::string& folder) {
+    RunResult r = testsupport::RunPlimtor("--data-dir " + Path(folder) +
+                                          " --autoplay --levels 10 --seed 1 --now 2026-12-20T10:00:00");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    std::vector<std::string> lines = Lines(r.output, "level");
+    const std::regex wallMs(R"(^((?:\S+ ){8})\d+)");
+    for (std::string& line : lines) line = std::regex_replace(line, wallMs, "$1-");
+    return lines;
+  };
+  const std::vector<std::string> first = play("d");
+  const std::vector<std::string> second = play("a-folder-whose-name-is-much-longer-than-the-first/and-deeper/data");
+  ASSERT_EQ(first.size(), 10u);
+  EXPECT_EQ(first, second);
+}
+
 }  // namespace
 }  // namespace drivetest

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/core/coroutine.h"
 #include "platform/core/fields.h"
@@ -444,6 +446,8 @@ class CloneContext : public FieldContext {
  public:
   std::unordered_map<GameObject*, GameObject*> objects;
   std::unordered_map<Component*, Component*> components;
+  // The copies in the order they were made: fields are copied in that order on every run.
+  std::vector<std::pair<Component*, Component*>> madeInOrder;
   GameObject* MapObject(GameObject* o) override {
     auto it = objects.find(o);
     return it == objects.end() ? o : it->second;
@@ -469,6 +473,7 @@ GameObject* CloneTree(Scene& scene, GameObject* src, GameObject* parent, CloneCo
     if (!copy) continue;
     copy->SetEnabled(c->enabled());
     ctx.components[c.get()] = copy;
+    ctx.madeInOrder.emplace_back(c.get(), copy);
   }
   for (GameObject* child : src->children()) CloneTree(scene, child, dst, ctx);
   return dst;
@@ -479,7 +484,7 @@ GameObject* Scene::Clone(GameObject* original, GameObject* parent) {
   if (!original || !original->IsAlive()) return nullptr;
   CloneContext ctx;
   GameObject* root = CloneTree(*this, original, nullptr, ctx);
-  for (auto& [src, dst] : ctx.components) CopyFields(*dst, *src, ctx);
+  for (auto& [src, dst] : ctx.madeInOrder) CopyFields(*dst, *src, ctx);
   if (!parent) {
     // Keep the world pose of the original, as a clone at the top level would.
     root->transform().SetLocalPosition(original->transform().position());

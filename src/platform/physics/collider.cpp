@@ -8,7 +8,11 @@
 
 namespace plat {
 
-Collider::Collider() = default;
+namespace {
+uint64_t nextSerial = 0;
+}  // namespace
+
+Collider::Collider() : serial_(++nextSerial) {}
 
 Collider::~Collider() {
   if (world_) world_->RemoveCollider(this);

@@ -21,6 +21,9 @@ class Collider : public Component {
   ~Collider() override;
 
   bool isTrigger() const { return isTrigger_; }
+  // Colliders numbered in the order they were made: what orders contact pairs, so the contacts
+  // of a step reach the game in the same order on every run (addresses differ from run to run).
+  uint64_t serial() const { return serial_; }
   void SetTrigger(bool trigger);
   // The body this collider moves with, or null for a static collider.
   Rigidbody* attachedRigidbody() const;
@@ -52,6 +55,7 @@ class Collider : public Component {
   friend class PhysicsWorld;
   friend class Rigidbody;
   bool isTrigger_ = false;
+  uint64_t serial_;
   Rigidbody* body_ = nullptr;
   std::unique_ptr<btCollisionShape> shape_;
   std::unique_ptr<btCollisionObject> ownObject_;  // static and trigger colliders

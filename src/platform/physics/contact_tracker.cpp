@@ -15,10 +15,6 @@ namespace plat {
 using physics_detail::FromBt;
 
 namespace {
-bool PairLess(const Collider* a1, const Collider* b1, const Collider* a2, const Collider* b2) {
-  return a1 != a2 ? std::less<const Collider*>()(a1, a2) : std::less<const Collider*>()(b1, b2);
-}
-
 // Velocity of a body's material at a point as it was before the step.
 Vec3 PreStepPointVelocity(const Rigidbody* body, const Vec3& point) {
   if (!body) return Vec3(0);
@@ -41,21 +37,22 @@ void ContactTracker::Gather(const PhysicsWorld& world, btDispatcher& dispatcher)
       if (!c0 || !c1 || c0 == c1) continue;
       Vec3 normal = FromBt(pt.m_normalWorldOnB);  // from body1 towards body0
       Vec3 point = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
-      if (std::less<Collider*>()(c1, c0)) {
+      if (c1->serial() < c0->serial()) {
         std::swap(c0, c1);
         normal = -normal;
       }
-      raw_.push_back({c0, c1, point, normal, float(pt.getAppliedImpulse()), float(pt.getDistance())});
+      raw_.push_back({{c0->serial(), c1->serial()}, c0, c1, point, normal, float(pt.getAppliedImpulse()),
+                      float(pt.getDistance())});
     }
   }
-  std::sort(raw_.begin(), raw_.end(),
-            [](const RawContact& x, const RawContact& y) { return PairLess(x.a, x.b, y.a, y.b); });
+  std::sort(raw_.begin(), raw_.end(), [](const RawContact& x, const RawContact& y) { return x.key < y.key; });
   for (size_t i = 0; i < raw_.size(); ++i) {
-    if (!current_.empty() && current_.back().a == raw_[i].a && current_.back().b == raw_[i].b) {
+    if (!current_.empty() && current_.back().key == raw_[i].key) {
       current_.back().count++;
       continue;
     }
     Pair pair;
+    pair.key = raw_[i].key;
     pair.a = raw_[i].a;
     pair.b = raw_[i].b;
     pair.aRef = Ref<Collider>(raw_[i].a);
@@ -70,15 +67,14 @@ void ContactTracker::Deliver() {
   // Both lists are sorted by pair: one merge walk finds enters, stays and exits.
   size_t p = 0;
   for (const Pair& pair : current_) {
-    while (p < previous_.size() && PairLess(previous_[p].a, previous_[p].b, pair.a, pair.b)) ++p;
-    bool known = p < previous_.size() && previous_[p].a == pair.a && previous_[p].b == pair.b &&
-                 previous_[p].aRef == pair.aRef.get() && previous_[p].bRef == pair.bRef.get();
+    while (p < previous_.size() && previous_[p].key < pair.key) ++p;
+    bool known = p < previous_.size() && previous_[p].key == pair.key;
     DeliverPair(pair, known ? Phase::Stay : Phase::Enter, true);
   }
   size_t c = 0;
   for (const Pair& old : previous_) {
-    while (c < current_.size() && PairLess(current_[c].a, current_[c].b, old.a, old.b)) ++c;
-    bool still = c < current_.size() && current_[c].a == old.a && current_[c].b == old.b;
+    while (c < current_.size() && current_[c].key < old.key) ++c;
+    bool still = c < current_.size() && current_[c].key == old.key;
     if (!still) DeliverPair(old, Phase::Exit, false);
   }
   std::swap(previous_, current_);

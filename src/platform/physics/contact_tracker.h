@@ -1,6 +1,7 @@
 #pragma once
 // Turns the contact manifolds of a world step into enter, stay and exit calls. Touching pairs of
 // colliders are compared with the previous step's; buffers keep their capacity between steps.
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -25,7 +26,15 @@ class ContactTracker {
   void Clear();
 
  private:
+  // The two colliders of a pair, the one made first as a.
+  struct PairKey {
+    uint64_t a;
+    uint64_t b;
+    bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
+    bool operator==(const PairKey& o) const = default;
+  };
   struct RawContact {
+    PairKey key;
     Collider* a;
     Collider* b;
     Vec3 point;
@@ -34,6 +43,7 @@ class ContactTracker {
     float separation;
   };
   struct Pair {
+    PairKey key;
     Collider* a;
     Collider* b;
     Ref<Collider> aRef;
