@@ -1,6 +1,11 @@
 // Frames per second of the standard scene: 300 lit, shadowed objects plus the demo shapes,
-// particles and 3-D text, under an interface of a few hundred quads and text glyphs, at
-// 1280 x 720. Needs a display; without DISPLAY it re-runs itself under xvfb-run when available.
+// particles and 3-D text under the levels' sky, fog and grading, with an interface of a few
+// hundred quads and text glyphs on top, at 1280 x 720. The headline is full quality: shadows and
+// edge smoothing. Needs a display; without DISPLAY it re-runs itself under xvfb-run when
+// available. Besides frames per second it prints the CPU time of all threads per frame (the
+// software rasteriser's workers included), which a busy machine moves less, and the time of each
+// pass.
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -9,6 +14,7 @@
 #include <string>
 
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -25,7 +31,22 @@
 namespace {
 
 double g_fps = 0;
+double g_cpuMsPerFrame = 0;
 int g_drawCalls = 0;
+
+// CPU time of the whole process, every thread: the software rasteriser's workers included. On a
+// shared machine this moves less with the load than the frame rate does.
+double ProcessCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+struct PassBreakdown {
+  double shadow = 0, cameras = 0, finish = 0, ui = 0, present = 0;
+  int frames = 0;
+};
+PassBreakdown g_passes;
 
 // What a busy interface hands the renderer: panels, buttons and their labels.
 void FillInterface(plat::UiDrawList& list) {
@@ -53,15 +74,19 @@ void FillInterface(plat::UiDrawList& list) {
 }
 
 void BM_RenderStandardScene(benchmark::State& state) {
-  // Arguments: the quality level (1 draws the shadow map, 0 does not) and the screen resolution
-  // in percent of the window (below 100 draws offscreen and scales up, as low-memory devices do).
+  // Arguments: the quality level (1 draws the shadow map, 0 does not), the screen resolution in
+  // percent of the window (below 100 draws offscreen and scales up, as low-memory devices do) and
+  // the anti-aliasing: 0 none, 1 edge smoothing (the game's), 2 multisampling 2x.
   plat::QualitySettings::SetQualityLevel(int(state.range(0)));
   const int resolutionPercent = int(state.range(1));
+  const int antiAliasing = int(state.range(2));
+  plat::QualitySettings::edgeSmoothing() = antiAliasing == 1;
   plat::Window window;
   plat::WindowSettings settings;
   settings.width = 1280;
   settings.height = 720;
   settings.vsync = false;
+  settings.samples = antiAliasing == 2 ? 2 : 0;
   if (!window.Open(settings)) {
     state.SkipWithError("no window or OpenGL context");
     return;
@@ -79,12 +104,14 @@ void BM_RenderStandardScene(benchmark::State& state) {
     engine.AddSystem(&renderer, plat::RenderSystem::kSystemOrder);
     plat::DemoSceneOptions options;
     options.extraObjects = 300;
+    options.atmosphere = true;
     plat::BuildDemoScene(engine.scene(), options);
     for (int i = 0; i < 3; ++i) {  // warm the caches: uploads happen once
       FillInterface(plat::UiDrawList::Current());
       engine.Frame(1.0f / 60);
     }
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ProcessCpuSeconds();
     int64_t frames = 0;
     for (auto _ : state) {
       FillInterface(plat::UiDrawList::Current());
@@ -92,10 +119,34 @@ void BM_RenderStandardScene(benchmark::State& state) {
       ++frames;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (state.range(0) == 1 && resolutionPercent == 100) {
+    const double cpuMs = frames > 0 ? (ProcessCpuSeconds() - cpuStart) * 1000.0 / double(frames) : 0;
+    const bool headline = state.range(0) == 1 && resolutionPercent == 100 && antiAliasing == 1;
+    if (headline) {
       g_fps = seconds > 0 ? double(frames) / seconds : 0;
+      g_cpuMsPerFrame = cpuMs;
       g_drawCalls = renderer.stats().drawCalls;
+      // Where the time goes: a few more frames, waiting for the rasteriser after every pass.
+      renderer.SetPassTiming(true);
+      renderer.presentAfterRender = false;
+      g_passes = {};
+      for (int i = 0; i < 30; ++i) {
+        FillInterface(plat::UiDrawList::Current());
+        engine.Frame(1.0f / 60);
+        const auto presentStart = std::chrono::steady_clock::now();
+        window.Present();
+        glFinish();
+        const plat::RenderStats& s = renderer.stats();
+        g_passes.shadow += s.shadowMs;
+        g_passes.cameras += s.camerasMs;
+        g_passes.finish += s.finishMs;
+        g_passes.ui += s.uiMs;
+        g_passes.present +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - presentStart).count();
+        ++g_passes.frames;
+      }
+      renderer.SetPassTiming(false);
     }
+    state.counters["cpu_ms"] = cpuMs;
     state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
     state.counters["draw_calls"] = renderer.stats().drawCalls;
     state.counters["instances"] = renderer.stats().instances;
@@ -104,12 +155,16 @@ void BM_RenderStandardScene(benchmark::State& state) {
     plat::Screen::SetSize(window.drawableWidth(), window.drawableHeight());
   }
   window.Close();
+  plat::QualitySettings::edgeSmoothing() = true;
 }
 BENCHMARK(BM_RenderStandardScene)
-    ->Args({1, 100})
-    ->Args({0, 100})
-    ->Args({0, 80})
-    ->Args({0, 50})
+    ->ArgNames({"quality", "resolution", "aa"})
+    ->Args({1, 100, 1})
+    ->Args({1, 100, 2})
+    ->Args({1, 100, 0})
+    ->Args({0, 100, 1})
+    ->Args({0, 80, 1})
+    ->Args({0, 50, 1})
     ->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 }  // namespace
@@ -138,7 +193,15 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::printf("frames per second: %.1f (with shadows)\n", g_fps);
+  std::printf("frames per second: %.1f (with shadows and edge smoothing)\n", g_fps);
+  std::printf("cpu ms per frame, all threads: %.1f\n", g_cpuMsPerFrame);
   std::printf("draw calls per frame: %d\n", g_drawCalls);
+  if (g_passes.frames > 0) {
+    const double n = g_passes.frames;
+    std::printf(
+        "ms per pass (waiting after each): shadow map %.2f, cameras %.2f, edge smoothing %.2f, interface %.2f, "
+        "present %.2f\n",
+        g_passes.shadow / n, g_passes.cameras / n, g_passes.finish / n, g_passes.ui / n, g_passes.present / n);
+  }
   return 0;
 }

@@ -86,6 +86,20 @@ void BuildDemoScene(Scene& scene, const DemoSceneOptions& options) {
     label->transform().SetEulerAngles({20, 0, 0});
   }
 
+  AtmosphereSettings& a = RenderSettings::atmosphere();
+  a = AtmosphereSettings{};
+  if (options.atmosphere) {
+    a.sky = true;
+    a.fog = true;
+    a.fogStart = 45;
+    a.fogEnd = 170;
+    a.skyLight = Color(0.86f, 0.96f, 1.12f, 1);
+    a.groundLight = Color(0.78f, 0.84f, 0.66f, 1);
+    a.saturation = 1.12f;
+    a.contrast = 1.04f;
+    a.tint = Color(1.02f, 1.0f, 0.97f, 1);
+  }
+
   if (options.particles) {
     GameObject* fx = scene.CreateObject("Sparks");
     fx->transform().SetPosition({3.5f, 2.4f, -0.5f});
@@ -101,7 +115,8 @@ void BuildDemoScene(Scene& scene, const DemoSceneOptions& options) {
   }
 }
 
-int RunDemoScreenshot(const std::string& pngPath, int width, int height, int frames, float resolutionScale) {
+int RunDemoScreenshot(const std::string& pngPath, int width, int height, int frames, float resolutionScale,
+                      const DemoSceneOptions& options) {
   Window window;
   WindowSettings settings;
   settings.width = width;
@@ -117,7 +132,7 @@ int RunDemoScreenshot(const std::string& pngPath, int width, int height, int fra
     RenderSystem renderer(&window);
     if (!renderer.drawing()) return 1;
     engine.AddSystem(&renderer, RenderSystem::kSystemOrder);
-    BuildDemoScene(engine.scene());
+    BuildDemoScene(engine.scene(), options);
     renderer.RequestScreenshot(pngPath, (frames - 1) / 60.0);
     std::error_code ec;
     std::filesystem::remove(pngPath, ec);

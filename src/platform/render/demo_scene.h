@@ -12,6 +12,8 @@ struct DemoSceneOptions {
   int extraObjects = 0;  // more shapes in a grid (the benchmark asks for a few hundred)
   bool text = true;
   bool particles = true;
+  // Sky gradient, distance fog and colour grading as the game's levels have them.
+  bool atmosphere = false;
 };
 
 void BuildDemoScene(Scene& scene, const DemoSceneOptions& options = {});
@@ -20,6 +22,7 @@ void BuildDemoScene(Scene& scene, const DemoSceneOptions& options = {});
 // `resolutionScale` other than 1 sets the screen resolution to that share of the window (the
 // picture is drawn smaller and scaled up to the window). Returns 0 on success, 1 when there is
 // no window/context, 2 when the PNG was not written.
-int RunDemoScreenshot(const std::string& pngPath, int width, int height, int frames = 3, float resolutionScale = 1.0f);
+int RunDemoScreenshot(const std::string& pngPath, int width, int height, int frames = 3, float resolutionScale = 1.0f,
+                      const DemoSceneOptions& options = {});
 
 }  // namespace plat

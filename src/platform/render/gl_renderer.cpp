@@ -13,7 +13,9 @@
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
 #include "platform/render/frustum.h"
+#include "platform/render/gl_lit_programs.h"
 #include "platform/render/gl_program.h"
+#include "platform/render/gl_shaders.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh.h"
 #include "platform/render/particle_system.h"
@@ -32,168 +34,6 @@ constexpr int kMeshStride = 12;      // floats: position 3, normal 3, colour 4, 
 constexpr int kInstanceStride = 24;  // floats: model 16, colour 4, uv transform 4
 constexpr std::uint64_t kEvictAfterFrames = 600;
 
-const char* kLitVertex = R"(
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
-layout(location = 2) in vec4 a_color;
-layout(location = 3) in vec2 a_uv;
-layout(location = 4) in vec4 i_model0;
-layout(location = 5) in vec4 i_model1;
-layout(location = 6) in vec4 i_model2;
-layout(location = 7) in vec4 i_model3;
-layout(location = 8) in vec4 i_color;
-layout(location = 9) in vec4 i_uv;
-uniform mat4 u_viewProj;
-uniform mat4 u_lightViewProj;
-out vec3 v_normal;
-out vec4 v_color;
-out vec2 v_uv;
-out vec4 v_shadowPos;
-out vec3 v_world;
-void main() {
-  mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
-  vec4 world = model * vec4(a_position, 1.0);
-  v_normal = transpose(inverse(mat3(model))) * a_normal;
-  v_color = a_color * i_color;
-  v_uv = a_uv * i_uv.xy + i_uv.zw;
-  v_shadowPos = u_lightViewProj * world;
-  v_world = world.xyz;
-  gl_Position = u_viewProj * world;
-}
-)";
-
-// Sky, fog and grading, shared by the lit and the sky programs.
-const char* kAtmosphere = R"(
-uniform vec3 u_cameraPos;
-uniform vec3 u_fogColor;
-uniform vec2 u_fogRange;   // start, 1 / (end - start); 0 range: no fog
-uniform vec3 u_skyTop;
-uniform vec3 u_skyHorizon;
-uniform float u_skyCurve;
-uniform vec3 u_grade;      // saturation, contrast, unused
-uniform vec3 u_tint;
-vec3 Fog(vec3 c, vec3 world) {
-  if (u_fogRange.y <= 0.0) return c;
-  float f = clamp((length(world - u_cameraPos) - u_fogRange.x) * u_fogRange.y, 0.0, 1.0);
-  return mix(c, u_fogColor, f);
-}
-vec3 Grade(vec3 c) {
-  float grey = dot(c, vec3(0.299, 0.587, 0.114));
-  c = mix(vec3(grey), c, u_grade.x);
-  c = (c - 0.5) * u_grade.y + 0.5;
-  return clamp(c * u_tint, 0.0, 1.0);
-}
-vec3 Sky(vec3 dir) {
-  float up = max(dir.y, 0.0);
-  return mix(u_skyHorizon, u_skyTop, pow(up, u_skyCurve));
-}
-)";
-
-const char* kLitFragment = R"(
-in vec3 v_normal;
-in vec4 v_color;
-in vec2 v_uv;
-in vec4 v_shadowPos;
-in vec3 v_world;
-uniform vec3 u_skyLight;
-uniform vec3 u_groundLight;
-uniform sampler2D u_texture;
-uniform sampler2DShadow u_shadowMap;
-uniform vec3 u_lightDir;
-uniform vec3 u_lightColor;
-uniform vec3 u_ambient;
-uniform float u_shadowStrength;
-uniform int u_shadowMode;
-uniform int u_unlit;
-uniform float u_texel;
-out vec4 o_color;
-float Lit() {
-  if (u_shadowMode == 0) return 1.0;
-  vec3 p = v_shadowPos.xyz / v_shadowPos.w * 0.5 + 0.5;
-  if (p.z > 1.0 || p.x < 0.0 || p.y < 0.0 || p.x > 1.0 || p.y > 1.0) return 1.0;
-  p.z -= 0.0015;
-  if (u_shadowMode == 1) return texture(u_shadowMap, p);
-  // Four bilinear compare taps a texel and a half apart: a soft 4x4 texel footprint.
-  float sum = 0.0;
-  sum += texture(u_shadowMap, p + vec3(-u_texel, -u_texel, 0.0));
-  sum += texture(u_shadowMap, p + vec3( u_texel, -u_texel, 0.0));
-  sum += texture(u_shadowMap, p + vec3(-u_texel,  u_texel, 0.0));
-  sum += texture(u_shadowMap, p + vec3( u_texel,  u_texel, 0.0));
-  return sum * 0.25;
-}
-void main() {
-  vec4 base = texture(u_texture, v_uv) * v_color;
-  if (u_unlit == 1) { o_color = vec4(Grade(Fog(base.rgb, v_world)), base.a); return; }
-  vec3 n = normalize(v_normal);
-  float facing = dot(n, -u_lightDir);
-  float diffuse = max(facing, 0.0);
-  // Faces turned from the sun are in their own shade; skip the lookup (and its acne) there.
-  float light = facing > 0.0 ? mix(1.0, Lit(), u_shadowStrength) : 1.0;
-  vec3 ambient = u_ambient * mix(u_groundLight, u_skyLight, n.y * 0.5 + 0.5);
-  vec3 c = base.rgb * (ambient + u_lightColor * diffuse * light);
-  o_color = vec4(Grade(Fog(c, v_world)), base.a);
-}
-)";
-
-// A full-screen triangle behind everything: the gradient along each pixel's view direction.
-const char* kSkyVertex = R"(
-uniform mat4 u_inverseViewProj;
-out vec3 v_dir;
-void main() {
-  vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-  vec4 far = u_inverseViewProj * vec4(p, 1.0, 1.0);
-  vec4 near = u_inverseViewProj * vec4(p, -1.0, 1.0);
-  v_dir = far.xyz / far.w - near.xyz / near.w;
-  gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* kSkyFragment = R"(
-in vec3 v_dir;
-out vec4 o_color;
-void main() { o_color = vec4(Grade(Sky(normalize(v_dir))), 1.0); }
-)";
-
-const char* kDepthVertex = R"(
-layout(location = 0) in vec3 a_position;
-layout(location = 4) in vec4 i_model0;
-layout(location = 5) in vec4 i_model1;
-layout(location = 6) in vec4 i_model2;
-layout(location = 7) in vec4 i_model3;
-uniform mat4 u_lightViewProj;
-void main() {
-  gl_Position = u_lightViewProj * mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0);
-}
-)";
-
-const char* kDepthFragment = R"(
-out vec4 o_color;
-void main() { o_color = vec4(1.0); }
-)";
-
-// Particles and the interface: already placed vertices, texture times colour.
-const char* kSimpleVertex = R"(
-layout(location = 0) in vec3 a_position;
-layout(location = 2) in vec4 a_color;
-layout(location = 3) in vec2 a_uv;
-uniform mat4 u_mvp;
-out vec4 v_color;
-out vec2 v_uv;
-void main() {
-  v_color = a_color;
-  v_uv = a_uv;
-  gl_Position = u_mvp * vec4(a_position, 1.0);
-}
-)";
-
-const char* kSimpleFragment = R"(
-in vec4 v_color;
-in vec2 v_uv;
-uniform sampler2D u_texture;
-out vec4 o_color;
-void main() { o_color = texture(u_texture, v_uv) * v_color; }
-)";
-
 GLint Uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 
 // The stream buffer's layout for particles and screen quads: position 3, colour 4, uv 2 floats.
@@ -210,6 +50,24 @@ void PointStreamAttributes() {
 
 void SetMat4(GLuint program, const char* name, const Mat4& m) {
   glUniformMatrix4fv(Uniform(program, name), 1, GL_FALSE, glm::value_ptr(m));
+}
+
+bool NeutralGrade(const AtmosphereSettings& a) {
+  return a.saturation == 1.0f && a.contrast == 1.0f && a.tint.r == 1.0f && a.tint.g == 1.0f && a.tint.b == 1.0f;
+}
+
+// The smallest sphere found around the corners of a slice of the view (centre of the corners,
+// farthest corner, rounded up to a whole unit so the map's texel size changes in steps).
+struct ShadowSphere {
+  Vec3 center{0};
+  float radius = 0;
+};
+ShadowSphere ShadowSphereAround(const Vec3 (&corners)[8]) {
+  ShadowSphere s;
+  for (const Vec3& c : corners) s.center += c * 0.125f;
+  for (const Vec3& c : corners) s.radius = std::max(s.radius, glm::length(c - s.center));
+  s.radius = std::ceil(s.radius);
+  return s;
 }
 
 }  // namespace
@@ -231,11 +89,13 @@ GlRenderer::GlRenderer() {
 GlRenderer::~GlRenderer() { Shutdown(); }
 
 bool GlRenderer::Init() {
-  litProgram_ = gl::CompileProgram("lit", kLitVertex, std::string(kAtmosphere) + kLitFragment);
-  depthProgram_ = gl::CompileProgram("shadow depth", kDepthVertex, kDepthFragment);
-  simpleProgram_ = gl::CompileProgram("unlit simple", kSimpleVertex, kSimpleFragment);
-  skyProgram_ = gl::CompileProgram("sky", kSkyVertex, std::string(kAtmosphere) + kSkyFragment);
-  if (!litProgram_ || !depthProgram_ || !simpleProgram_ || !skyProgram_) {
+  const bool litReady = lit_.Init();
+  depthProgram_ = gl::CompileProgram("shadow depth", gl::DepthVertexSource(), gl::DepthFragmentSource());
+  simpleProgram_ = gl::CompileProgram("unlit simple", gl::SimpleVertexSource(), gl::SimpleFragmentSource());
+  skyPrograms_[0] = gl::CompileProgram("sky", gl::SkyVertexSource(), gl::SkyFragmentSource(false));
+  skyPrograms_[1] = gl::CompileProgram("graded sky", gl::SkyVertexSource(), gl::SkyFragmentSource(true));
+  finishProgram_ = gl::CompileProgram("finish", gl::FinishVertexSource(), gl::FinishFragmentSource());
+  if (!litReady || !depthProgram_ || !simpleProgram_ || !skyPrograms_[0] || !skyPrograms_[1] || !finishProgram_) {
     Log::Error("renderer: shaders missing; nothing will be drawn");
     Shutdown();
     return false;
@@ -262,7 +122,8 @@ bool GlRenderer::Init() {
 
 void GlRenderer::Shutdown() {
   // Must run while the context is current (RenderSystem does it before the window closes).
-  if (!litProgram_ && !depthProgram_ && !simpleProgram_ && !instanceVbo_ && meshes_.empty()) {
+  if (!depthProgram_ && !simpleProgram_ && !instanceVbo_ && meshes_.empty()) {
+    lit_.Shutdown();
     ready_ = false;
     return;
   }
@@ -274,11 +135,13 @@ void GlRenderer::Shutdown() {
   meshes_.clear();
   for (auto& [id, t] : textures_) glDeleteTextures(1, &t.texture);
   textures_.clear();
-  gl::DeleteProgram(litProgram_);
+  lit_.Shutdown();
   gl::DeleteProgram(depthProgram_);
   gl::DeleteProgram(simpleProgram_);
-  gl::DeleteProgram(skyProgram_);
-  litProgram_ = depthProgram_ = simpleProgram_ = skyProgram_ = 0;
+  for (unsigned& p : skyPrograms_) gl::DeleteProgram(p);
+  gl::DeleteProgram(finishProgram_);
+  depthProgram_ = simpleProgram_ = finishProgram_ = 0;
+  skyPrograms_ = {0, 0};
   if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
   skyVao_ = 0;
   if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
@@ -287,6 +150,7 @@ void GlRenderer::Shutdown() {
   if (streamVao_) glDeleteVertexArrays(1, &streamVao_);
   if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
   ReleaseOffscreen();
+  ReleaseScene();
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   instanceVbo_ = streamVbo_ = streamIbo_ = streamVao_ = whiteTexture_ = shadowTexture_ = shadowFbo_ = 0;
@@ -446,27 +310,41 @@ void GlRenderer::BindInstanceAttributes(std::uint32_t first) {
   glVertexAttribPointer(kUvTransform, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 80));
 }
 
-void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const std::vector<DrawRun>& runs, bool shadowPass,
-                           int shadowMode) {
+void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const std::vector<DrawRun>& runs,
+                           unsigned frameFeatures) {
   if (items.empty()) return;
   UploadInstances(items);
-  const GLuint program = shadowPass ? depthProgram_ : litProgram_;
+  const bool shadowPass = frameFeatures == kShadowPass;
+  unsigned bound = ~0u;
   for (const DrawRun& run : runs) {
     const DrawItem& head = items[run.first];
     GpuMesh* g = MeshFor(*head.mesh);
     if (!g || g->indexCount == 0) continue;
-    if (!shadowPass) {
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, TextureFor(head.texture));
-      glUniform1i(Uniform(program, "u_unlit"), head.unlit ? 1 : 0);
-      glUniform1i(Uniform(program, "u_shadowMode"), head.receiveShadows ? shadowMode : 0);
-    }
+    if (!shadowPass && !UseLitFor(head, frameFeatures, bound)) continue;
     glBindVertexArray(g->vao);
     BindInstanceAttributes(run.first);
     glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(run.count));
     ++stats_.drawCalls;
     stats_.instances += int(run.count);
   }
+}
+
+bool GlRenderer::UseLitFor(const DrawItem& item, unsigned frameFeatures, unsigned& bound) {
+  const unsigned texture = TextureFor(item.texture);
+  unsigned features = frameFeatures;
+  if (texture != whiteTexture_) features |= gl::kLitTextured;
+  if (!item.receiveShadows) features &= ~gl::kLitShadowed;
+  if (item.unlit) features |= gl::kLitUnlit;
+  features = gl::CanonicalLitFeatures(features);
+  if (features != bound) {
+    if (!lit_.Use(features)) return false;
+    bound = features;
+  }
+  if (features & gl::kLitTextured) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+  }
+  return true;
 }
 
 bool GlRenderer::ComputeShadow(Mat4& lightVP) {
@@ -483,18 +361,15 @@ bool GlRenderer::ComputeShadow(Mat4& lightVP) {
   for (float z : {nearZ, farZ})
     for (float y : {0.0f, 1.0f})
       for (float x : {0.0f, 1.0f}) corners[k++] = cam->ViewportToWorldPoint({x, y, z});
-  Vec3 center(0);
-  for (const Vec3& c : corners) center += c * 0.125f;
-  float radius = 0;
-  for (const Vec3& c : corners) radius = std::max(radius, glm::length(c - center));
-  radius = std::ceil(radius);
+  const ShadowSphere sphere = ShadowSphereAround(corners);
   const Vec3 dir = glm::normalize(light->direction());
   const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
   Mat4 view = glm::lookAtLH(Vec3(0), dir, up);
   // Snap the centre to whole texels in light space so edges do not crawl.
   const int size = QualitySettings::shadowMapSize();
+  const float radius = sphere.radius;
   const float texel = 2.0f * radius / float(size);
-  Vec3 lc = Vec3(view * Vec4(center, 1.0f));
+  Vec3 lc = Vec3(view * Vec4(sphere.center, 1.0f));
   lc.x = std::floor(lc.x / texel) * texel;
   lc.y = std::floor(lc.y / texel) * texel;
   const float backReach = 200.0f;  // casters behind the slice, towards the light
@@ -504,13 +379,11 @@ bool GlRenderer::ComputeShadow(Mat4& lightVP) {
   return true;
 }
 
-void GlRenderer::RenderShadowMap(const Mat4& lightVP) {
+void GlRenderer::RenderShadowMap(const Mat4& lightVP, LightShadows kind) {
   const int size = QualitySettings::shadowMapSize();
   if (shadowSize_ != size) {
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -523,12 +396,24 @@ void GlRenderer::RenderShadowMap(const Mat4& lightVP) {
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
       Log::Error("renderer: the shadow map framebuffer is incomplete; shadows will be missing");
     shadowSize_ = size;
+    shadowFilter_ = 0;
+  }
+  // Soft shadows: the comparison is filtered over four texels; hard ones take the nearest.
+  const GLint filter = kind == LightShadows::Hard ? GL_NEAREST : GL_LINEAR;
+  if (shadowFilter_ != filter) {
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    shadowFilter_ = filter;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, size, size);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
+  // Casters stay off the outermost texels: lookups beyond the map clamp to them and read "lit".
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(1, 1, size - 2, size - 2);
   // The interface pass of the previous frame left depth testing off, and without it nothing
   // is written to the map.
   glEnable(GL_DEPTH_TEST);
@@ -540,9 +425,41 @@ void GlRenderer::RenderShadowMap(const Mat4& lightVP) {
   SetMat4(depthProgram_, "u_lightViewProj", lightVP);
   queue_.CollectShadowCasters(lightVP);
   stats_.shadowCasters += int(queue_.opaque.size());
-  DrawItems(queue_.opaque, queue_.opaqueRuns, true, 0);
+  DrawItems(queue_.opaque, queue_.opaqueRuns, kShadowPass);
   glDisable(GL_POLYGON_OFFSET_FILL);
-  glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+}
+
+gl::LitCameraValues GlRenderer::CameraValues(const Camera& camera, const Mat4& lightVP) const {
+  gl::LitCameraValues v;
+  v.viewProj = camera.viewProjectionMatrix();
+  // Light clip space to texture coordinates and depth, less the bias that keeps lit faces
+  // from shadowing themselves.
+  constexpr float kDepthBias = 0.0015f;
+  Mat4 toTexture = glm::translate(Mat4(1.0f), Vec3(0.5f, 0.5f, 0.5f - kDepthBias));
+  toTexture = glm::scale(toTexture, Vec3(0.5f));
+  v.shadowMatrix = toTexture * lightVP;
+  v.cameraPos = camera.transform().position();
+  const Color& amb = RenderSettings::ambientLight();
+  v.ambient = Vec3(amb.r, amb.g, amb.b);
+  const AtmosphereSettings& a = RenderSettings::atmosphere();
+  v.skyLight = Vec3(a.skyLight.r, a.skyLight.g, a.skyLight.b);
+  v.groundLight = Vec3(a.groundLight.r, a.groundLight.g, a.groundLight.b);
+  if (Light* light = Light::main()) {
+    v.lightDir = glm::normalize(light->direction());
+    v.lightColor = Vec3(light->color.r, light->color.g, light->color.b) * light->intensity;
+    v.shadowStrength = std::clamp(light->shadowStrength, 0.0f, 1.0f);
+  } else {
+    v.lightDir = Vec3(0, -1, 0);
+    v.lightColor = Vec3(0);
+  }
+  v.fogColor = Vec3(a.fogColor.r, a.fogColor.g, a.fogColor.b);
+  const float range = a.fogEnd - a.fogStart;
+  v.fogRange = Vec2(a.fogStart, range > 0 ? 1.0f / range : 0.0f);
+  v.grade = Vec3(a.saturation, a.contrast, 0.0f);
+  v.tint = Vec3(a.tint.r, a.tint.g, a.tint.b);
+  return v;
 }
 
 void GlRenderer::DrawCamera(const Camera& camera, int fbW, int fbH, bool withShadows, const Mat4& lightVP) {
@@ -559,8 +476,7 @@ void GlRenderer::DrawCamera(const Camera& camera, int fbW, int fbH, bool withSha
   glDepthMask(GL_TRUE);
   const bool sky = camera.clearFlags == CameraClear::SolidColor && RenderSettings::atmosphere().sky;
   if (sky) {
-    glClear(GL_DEPTH_BUFFER_BIT);  // the sky covers every pixel
-    DrawSky(camera);
+    glClear(GL_DEPTH_BUFFER_BIT);  // the sky fills every pixel the world leaves open
   } else if (camera.clearFlags == CameraClear::SolidColor) {
     const Color& c = camera.backgroundColor;
     glClearColor(c.r, c.g, c.b, c.a);
@@ -570,34 +486,10 @@ void GlRenderer::DrawCamera(const Camera& camera, int fbW, int fbH, bool withSha
   }
   ++stats_.cameras;
 
-  const Mat4 viewProj = camera.viewProjectionMatrix();
+  lit_.BeginCamera(CameraValues(camera, lightVP));
   Light* light = Light::main();
-  glUseProgram(litProgram_);
-  SetMat4(litProgram_, "u_viewProj", viewProj);
-  SetMat4(litProgram_, "u_lightViewProj", lightVP);
-  const Color& amb = RenderSettings::ambientLight();
-  glUniform3f(Uniform(litProgram_, "u_ambient"), amb.r, amb.g, amb.b);
-  SetAtmosphereUniforms(litProgram_, camera);
-  const AtmosphereSettings& atmosphere = RenderSettings::atmosphere();
-  glUniform3f(Uniform(litProgram_, "u_skyLight"), atmosphere.skyLight.r, atmosphere.skyLight.g, atmosphere.skyLight.b);
-  glUniform3f(Uniform(litProgram_, "u_groundLight"), atmosphere.groundLight.r, atmosphere.groundLight.g,
-              atmosphere.groundLight.b);
-  if (light) {
-    const Vec3 d = glm::normalize(light->direction());
-    glUniform3f(Uniform(litProgram_, "u_lightDir"), d.x, d.y, d.z);
-    glUniform3f(Uniform(litProgram_, "u_lightColor"), light->color.r * light->intensity,
-                light->color.g * light->intensity, light->color.b * light->intensity);
-    glUniform1f(Uniform(litProgram_, "u_shadowStrength"), std::clamp(light->shadowStrength, 0.0f, 1.0f));
-  } else {
-    glUniform3f(Uniform(litProgram_, "u_lightDir"), 0, -1, 0);
-    glUniform3f(Uniform(litProgram_, "u_lightColor"), 0, 0, 0);
-    glUniform1f(Uniform(litProgram_, "u_shadowStrength"), 0);
-  }
-  const int shadowMode = withShadows && light ? (light->shadows == LightShadows::Hard ? 1 : 2) : 0;
-  glUniform1i(Uniform(litProgram_, "u_shadowMode"), shadowMode);
-  glUniform1f(Uniform(litProgram_, "u_texel"), shadowSize_ > 0 ? 1.5f / float(shadowSize_) : 0.0f);
-  glUniform1i(Uniform(litProgram_, "u_texture"), 0);
-  glUniform1i(Uniform(litProgram_, "u_shadowMap"), 1);
+  const bool shadows = withShadows && light && light->shadowStrength > 0;
+  const unsigned features = FrameFeatures() | (shadows ? gl::kLitShadowed : 0u);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glActiveTexture(GL_TEXTURE0);
@@ -609,23 +501,24 @@ void GlRenderer::DrawCamera(const Camera& camera, int fbW, int fbH, bool withSha
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // outward faces wind clockwise on screen in our y-up, z-forward world
   glDisable(GL_BLEND);
-  DrawItems(queue_.opaque, queue_.opaqueRuns, false, shadowMode);
+  DrawItems(queue_.opaque, queue_.opaqueRuns, features);
+  // After the opaque world: the depth test skips every pixel it already covers.
+  if (sky) DrawSky(camera);
 
-  // Transparent things: blended, far to near, not writing depth.
+  // Transparent things: blended, far to near, not writing depth, not shadowed.
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
-  glUniform1i(Uniform(litProgram_, "u_shadowMode"), 0);
   if (!queue_.transparent.empty()) {
     UploadInstances(queue_.transparent);
+    unsigned bound = ~0u;
+    const unsigned unshadowed = features & ~gl::kLitShadowed;
     for (std::uint32_t i = 0; i < queue_.transparent.size(); ++i) {
       const DrawItem& item = queue_.transparent[i];
       GpuMesh* g = MeshFor(*item.mesh);
       if (!g || !g->indexCount) continue;
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, TextureFor(item.texture));
-      glUniform1i(Uniform(litProgram_, "u_unlit"), item.unlit ? 1 : 0);
+      if (!UseLitFor(item, unshadowed, bound)) continue;
       glBindVertexArray(g->vao);
       BindInstanceAttributes(i);
       glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, 1);
@@ -638,28 +531,29 @@ void GlRenderer::DrawCamera(const Camera& camera, int fbW, int fbH, bool withSha
   glDisable(GL_BLEND);
 }
 
-void GlRenderer::SetAtmosphereUniforms(unsigned program, const Camera& camera) {
+unsigned GlRenderer::FrameFeatures() const {
   const AtmosphereSettings& a = RenderSettings::atmosphere();
-  const Vec3 eye = camera.transform().position();
-  glUniform3f(Uniform(program, "u_cameraPos"), eye.x, eye.y, eye.z);
-  glUniform3f(Uniform(program, "u_fogColor"), a.fogColor.r, a.fogColor.g, a.fogColor.b);
-  const float range = a.fogEnd - a.fogStart;
-  glUniform2f(Uniform(program, "u_fogRange"), a.fogStart, a.fog && range > 0 ? 1.0f / range : 0.0f);
+  unsigned f = 0;
+  if (a.fog && a.fogEnd > a.fogStart) f |= gl::kLitFog;
+  if (!finishing_ && !NeutralGrade(a)) f |= gl::kLitGrade;
+  return f;
+}
+
+void GlRenderer::DrawSky(const Camera& camera) {
+  const AtmosphereSettings& a = RenderSettings::atmosphere();
+  const GLuint program = skyPrograms_[!finishing_ && !NeutralGrade(a) ? 1 : 0];
+  glUseProgram(program);
   glUniform3f(Uniform(program, "u_skyTop"), a.skyTop.r, a.skyTop.g, a.skyTop.b);
   glUniform3f(Uniform(program, "u_skyHorizon"), a.skyHorizon.r, a.skyHorizon.g, a.skyHorizon.b);
   glUniform1f(Uniform(program, "u_skyCurve"), std::max(0.05f, a.skyCurve));
   glUniform3f(Uniform(program, "u_grade"), a.saturation, a.contrast, 0.0f);
   glUniform3f(Uniform(program, "u_tint"), a.tint.r, a.tint.g, a.tint.b);
-}
-
-void GlRenderer::DrawSky(const Camera& camera) {
-  glUseProgram(skyProgram_);
-  SetAtmosphereUniforms(skyProgram_, camera);
   // Directions from the camera only: the view without its translation keeps far-plane precision.
   Mat4 view = camera.worldToCameraMatrix();
   view[3] = Vec4(0, 0, 0, 1);
-  SetMat4(skyProgram_, "u_inverseViewProj", glm::inverse(camera.projectionMatrix() * view));
-  glDisable(GL_DEPTH_TEST);
+  SetMat4(program, "u_inverseViewProj", glm::inverse(camera.projectionMatrix() * view));
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
@@ -773,15 +667,47 @@ void GlRenderer::DrawUi(const UiDrawList& ui, int fbW, int fbH) {
   glDepthMask(GL_TRUE);
 }
 
+namespace {
+
+// Waits for the GPU and returns the milliseconds since the last lap.
+class PassClock {
+ public:
+  explicit PassClock(bool on) : on_(on) {
+    if (on_) {
+      glFinish();
+      last_ = std::chrono::steady_clock::now();
+    }
+  }
+  double Lap() {
+    if (!on_) return 0;
+    glFinish();
+    const auto now = std::chrono::steady_clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(now - last_).count();
+    last_ = now;
+    return ms;
+  }
+
+ private:
+  bool on_;
+  std::chrono::steady_clock::time_point last_;
+};
+
+}  // namespace
+
 void GlRenderer::DrawFrame(int fbW, int fbH, const UiDrawList& ui) {
   if (!ready_) return;
   ++frame_;
   stats_ = {};
+  PassClock clock(passTiming_);
   Camera::GetDrawOrder(cameras_);
+  // Edge smoothing draws the world into a picture of its own and finishes it into the target.
+  finishing_ = QualitySettings::edgeSmoothing() && scene_.Ensure(fbW, fbH, "edge smoothing");
+  drawFbo_ = finishing_ ? scene_.fbo : targetFbo_;
   Mat4 lightVP(1.0f);
   const bool shadows = ComputeShadow(lightVP);
-  if (shadows) RenderShadowMap(lightVP);
-  glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+  if (shadows) RenderShadowMap(lightVP, Light::main()->shadows);
+  stats_.shadowMs = clock.Lap();
+  glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
   // Nothing drawn yet: clear the whole screen so areas outside every camera are black.
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, fbW, fbH);
@@ -790,7 +716,11 @@ void GlRenderer::DrawFrame(int fbW, int fbH, const UiDrawList& ui) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   for (Camera* c : cameras_) DrawCamera(*c, fbW, fbH, shadows, lightVP);
   glDisable(GL_SCISSOR_TEST);
+  stats_.camerasMs = clock.Lap();
+  if (finishing_) Finish(fbW, fbH);
+  stats_.finishMs = clock.Lap();
   DrawUi(ui, fbW, fbH);
+  stats_.uiMs = clock.Lap();
   UploadAhead();
   glBindVertexArray(0);
   if (frame_ % 120 == 0) Evict();
@@ -800,50 +730,30 @@ void GlRenderer::DrawFrame(int fbW, int fbH, const UiDrawList& ui) {
   }
 }
 
+void GlRenderer::Finish(int fbW, int fbH) {
+  glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+  glViewport(0, 0, fbW, fbH);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(finishProgram_);
+  const AtmosphereSettings& a = RenderSettings::atmosphere();
+  glUniform1i(Uniform(finishProgram_, "u_picture"), 0);
+  glUniform2f(Uniform(finishProgram_, "u_texel"), 1.0f / float(scene_.width), 1.0f / float(scene_.height));
+  glUniform3f(Uniform(finishProgram_, "u_grade"), a.saturation, a.contrast, 0.0f);
+  glUniform3f(Uniform(finishProgram_, "u_tint"), a.tint.r, a.tint.g, a.tint.b);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, scene_.color);
+  glBindVertexArray(skyVao_);  // no attributes either
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+  ++stats_.drawCalls;
+}
+
 }  // namespace plat
 
 namespace plat {
-
-bool GlRenderer::EnsureOffscreen(int w, int h) {
-  if (offscreenFbo_ && offscreenWidth_ == w && offscreenHeight_ == h) return true;
-  if (offscreenFailed_ && offscreenWidth_ == w && offscreenHeight_ == h) return false;
-  ReleaseOffscreen();
-  offscreenWidth_ = w;
-  offscreenHeight_ = h;
-  GLint maxSize = 0;
-  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
-  if (w > maxSize || h > maxSize) {
-    Log::Warning("renderer: resolution " + std::to_string(w) + " x " + std::to_string(h) +
-                 " is larger than the driver allows; drawing at the window size");
-    offscreenFailed_ = true;
-    return false;
-  }
-  glGenTextures(1, &offscreenColor_);
-  glBindTexture(GL_TEXTURE_2D, offscreenColor_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glGenRenderbuffers(1, &offscreenDepth_);
-  glBindRenderbuffer(GL_RENDERBUFFER, offscreenDepth_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-  glGenFramebuffers(1, &offscreenFbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, offscreenFbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, offscreenColor_, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, offscreenDepth_);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!complete) {
-    Log::Warning("renderer: the offscreen framebuffer is incomplete; drawing at the window size");
-    ReleaseOffscreen();
-    offscreenWidth_ = w;
-    offscreenHeight_ = h;
-    offscreenFailed_ = true;
-    return false;
-  }
-  return true;
-}
 
 void GlRenderer::DrawTextureQuad(unsigned texture, const PixelRect& dst, int windowW, int windowH) {
   glViewport(0, 0, windowW, windowH);
@@ -870,27 +780,20 @@ void GlRenderer::DrawTextureQuad(unsigned texture, const PixelRect& dst, int win
   glBindVertexArray(0);
 }
 
-void GlRenderer::ReleaseOffscreen() {
-  if (offscreenFbo_) glDeleteFramebuffers(1, &offscreenFbo_);
-  if (offscreenColor_) glDeleteTextures(1, &offscreenColor_);
-  if (offscreenDepth_) glDeleteRenderbuffers(1, &offscreenDepth_);
-  offscreenFbo_ = offscreenColor_ = offscreenDepth_ = 0;
-  offscreenWidth_ = offscreenHeight_ = 0;
-  offscreenFailed_ = false;
-}
+void GlRenderer::ReleaseOffscreen() { offscreen_.Release(); }
 
 void GlRenderer::DrawFrameScaled(int renderW, int renderH, const PixelRect& dst, int windowW, int windowH,
                                  const UiDrawList& ui) {
   if (!ready_) return;
-  if (!EnsureOffscreen(renderW, renderH)) {
+  if (!offscreen_.Ensure(renderW, renderH, "the set resolution")) {
     // Cameras and the interface still map Screen pixels onto whatever size they draw into.
     DrawFrame(windowW, windowH, ui);
     return;
   }
-  targetFbo_ = offscreenFbo_;
+  targetFbo_ = offscreen_.fbo;
   DrawFrame(renderW, renderH, ui);
   targetFbo_ = 0;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, offscreenFbo_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, offscreen_.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
   const bool coversWindow = dst.x <= 0 && dst.y <= 0 && dst.x + dst.width >= windowW && dst.y + dst.height >= windowH;
@@ -901,7 +804,7 @@ void GlRenderer::DrawFrameScaled(int renderW, int renderH, const PixelRect& dst,
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   // A textured quad rather than a blit: blits into a multisampled window are not allowed.
-  DrawTextureQuad(offscreenColor_, dst, windowW, windowH);
+  DrawTextureQuad(offscreen_.color, dst, windowW, windowH);
   glViewport(0, 0, windowW, windowH);
   ++stats_.drawCalls;
   stats_.offscreen = true;

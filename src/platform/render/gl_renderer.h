@@ -4,25 +4,32 @@
 // (cameras, draw queues, particle systems, the interface draw list).
 //
 // Order: shadow map of the main light (from the first camera's view) -> for every enabled
-// camera in depth order: clear, opaque runs (instanced), transparent items far to near,
-// particles -> the interface draw list over everything.
+// camera in depth order: clear, opaque runs (instanced), the sky into what they left open,
+// transparent items far to near, particles -> edge smoothing and grading of the world's picture
+// -> the interface draw list over everything, sharp.
+//
+// Each opaque run picks the lit program variant it needs (texture, shadow, fog, lighting): on a
+// software rasteriser every pixel pays for all the code a program has, used or not.
 //
 // DrawFrameScaled does the same into an offscreen framebuffer (colour texture and depth
 // renderbuffer) of the screen size and then stretches it into the window with a linear-filtered
 // blit, for a set resolution that differs from the window's.
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/math/types.h"
 #include "platform/render/draw_queue.h"
+#include "platform/render/gl_lit_programs.h"
+#include "platform/render/gl_render_target.h"
 #include "platform/render/image.h"
+#include "platform/render/light.h"
 #include "platform/render/screen_presentation.h"
 
 namespace plat {
 
 class Camera;
-class Light;
 struct UiDrawList;
 
 struct RenderStats {
@@ -35,6 +42,9 @@ struct RenderStats {
   int meshUploads = 0;
   int textureUploads = 0;
   bool offscreen = false;  // drawn at a set resolution and scaled to the window
+  // Milliseconds per pass, filled only while pass timing is on (it waits for the GPU after each
+  // pass, so it slows the frame it measures: for benchmarks and the profiler, not for play).
+  double shadowMs = 0, camerasMs = 0, finishMs = 0, uiMs = 0;
 };
 
 class GlRenderer {
@@ -55,7 +65,9 @@ class GlRenderer {
                        int windowHeight, const UiDrawList& ui);
   // Frees the offscreen target (the renderer calls it when drawing goes back to full size).
   void ReleaseOffscreen();
+  void ReleaseScene() { scene_.Release(); }
   const RenderStats& stats() const { return stats_; }
+  void SetPassTiming(bool on) { passTiming_ = on; }
 
  private:
   struct GpuMesh {
@@ -76,31 +88,43 @@ class GlRenderer {
   void Evict();
   void UploadAhead();
   bool ComputeShadow(Mat4& lightViewProjection);
-  void RenderShadowMap(const Mat4& lightViewProjection);
+  void RenderShadowMap(const Mat4& lightViewProjection, LightShadows kind);
   void DrawCamera(const Camera& camera, int fbWidth, int fbHeight, bool withShadows, const Mat4& lightVP);
-  void DrawItems(const std::vector<DrawItem>& items, const std::vector<DrawRun>& runs, bool shadowPass,
-                 int shadowMode);
+  gl::LitCameraValues CameraValues(const Camera& camera, const Mat4& lightVP) const;
+  // LitFeature bits every item of the frame shares (fog, grading).
+  unsigned FrameFeatures() const;
+  // `frameFeatures` kShadowPass: depth only, for the shadow map.
+  static constexpr unsigned kShadowPass = ~0u;
+  void DrawItems(const std::vector<DrawItem>& items, const std::vector<DrawRun>& runs, unsigned frameFeatures);
+  // Binds the lit variant and texture the item needs; `bound` is the variant bound so far.
+  bool UseLitFor(const DrawItem& item, unsigned frameFeatures, unsigned& bound);
   void UploadInstances(const std::vector<DrawItem>& items);
   void BindInstanceAttributes(std::uint32_t firstInstance);
   void DrawParticles(const Camera& camera);
-  void SetAtmosphereUniforms(unsigned program, const Camera& camera);
   void DrawSky(const Camera& camera);
+  // Smooths the edges of the world's picture and grades it into the target framebuffer.
+  void Finish(int fbWidth, int fbHeight);
   void DrawUi(const UiDrawList& ui, int fbWidth, int fbHeight);
-  bool EnsureOffscreen(int width, int height);
   void DrawTextureQuad(unsigned texture, const PixelRect& destination, int windowWidth, int windowHeight);
 
   bool ready_ = false;
-  unsigned litProgram_ = 0, depthProgram_ = 0, simpleProgram_ = 0, skyProgram_ = 0;
+  bool passTiming_ = false;
+  gl::LitPrograms lit_;
+  unsigned depthProgram_ = 0, simpleProgram_ = 0, finishProgram_ = 0;
+  std::array<unsigned, 2> skyPrograms_{};  // without and with grading
   unsigned skyVao_ = 0;  // no attributes: the sky triangle comes from gl_VertexID
   unsigned instanceVbo_ = 0;
   unsigned streamVao_ = 0, streamVbo_ = 0, streamIbo_ = 0;
   unsigned shadowFbo_ = 0, shadowTexture_ = 0;
   int shadowSize_ = 0;
-  // The framebuffer DrawFrame draws into (0: the window's).
+  int shadowFilter_ = 0;
+  // The framebuffer DrawFrame finishes into (0: the window's), and the one the cameras draw
+  // into (the same, or the world's own picture when edges are smoothed).
   unsigned targetFbo_ = 0;
-  unsigned offscreenFbo_ = 0, offscreenColor_ = 0, offscreenDepth_ = 0;
-  int offscreenWidth_ = 0, offscreenHeight_ = 0;
-  bool offscreenFailed_ = false;  // reported once per size
+  unsigned drawFbo_ = 0;
+  bool finishing_ = false;
+  gl::RenderTarget offscreen_;  // the set resolution
+  gl::RenderTarget scene_;      // the world before edge smoothing
   std::unordered_map<std::uint64_t, GpuMesh> meshes_;
   std::unordered_map<std::uint64_t, GpuTexture> textures_;
   unsigned whiteTexture_ = 0;

@@ -43,6 +43,12 @@ class QualitySettings {
   static bool shadowsEnabled() { return Level() >= 1; }
   // Edge of the square shadow map in texels.
   static int shadowMapSize() { return Level() >= 2 ? 4096 : 2048; }
+  // Anti-aliasing as a last pass over the world's picture (the interface is drawn after it, sharp).
+  // On software GL it costs a fraction of what multisampling does, so it is on at every level.
+  static bool& edgeSmoothing() {
+    static bool on = true;
+    return on;
+  }
   // How far from the camera shadows are drawn (world units).
   static float& shadowDistance() {
     static float distance = 60.0f;

@@ -33,6 +33,10 @@ class RenderSystem : public EngineSystem {
   // Drawing with OpenGL (false: the null renderer).
   bool drawing() const { return gl_ && gl_->ready(); }
   const RenderStats& stats() const;
+  // Times each pass (see RenderStats); slows drawing down, so only benchmarks turn it on.
+  void SetPassTiming(bool on) {
+    if (gl_) gl_->SetPassTiming(on);
+  }
   void RequestScreenshot(std::string path, double atUnscaledSeconds) { screenshot_.Set(std::move(path), atUnscaledSeconds); }
   bool screenshotPending() const { return screenshot_.pending; }
 

@@ -25,9 +25,11 @@ struct WindowSettings {
   bool resizable = true;
   bool vsync = true;
   bool hidden = false;  // for benchmarks and tests that only read pixels back
-  // Multisample anti-aliasing, retried without when the driver refuses. 2x: on software GL 4x
-  // costs about a quarter of the frame rate.
-  int samples = 2;
+  // Multisample anti-aliasing, retried without when the driver refuses. Off by default: the
+  // renderer smooths edges in a last pass (QualitySettings::edgeSmoothing), which on software GL
+  // costs a fraction of what even 2x multisampling does (every sample is depth-tested, blended
+  // and resolved).
+  int samples = 0;
 };
 
 class Window {

@@ -28,11 +28,12 @@ bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") =
 int Luma(const std::uint8_t* p) { return (p[0] * 3 + p[1] * 6 + p[2]) / 10; }
 
 // Runs the demo child under a virtual display and reads its screenshot; `scale` is the screen
-// resolution as a share of the 540 x 960 window.
-bool DemoShot(const std::string& tag, const std::string& scale, Image& shot) {
+// resolution as a share of the 540 x 960 window, `env` more settings for the child
+// (see demo_child.cpp).
+bool DemoShot(const std::string& tag, const std::string& scale, Image& shot, const std::string& env = "") {
   const std::string png = testing::TempDir() + "plimtor_demo_" + tag + "_" + std::to_string(getpid()) + ".png";
   std::filesystem::remove(png);
-  const std::string cmd = "PLIMTOR_DEMO_PNG='" + png + "' PLIMTOR_DEMO_SCALE='" + scale +
+  const std::string cmd = env + " PLIMTOR_DEMO_PNG='" + png + "' PLIMTOR_DEMO_SCALE='" + scale +
                           "' xvfb-run -a -s '-screen 0 1280x1024x24' '" + SelfPath() +
                           "' --gtest_also_run_disabled_tests --gtest_filter='RenderDemoChild.*' > /dev/null 2>&1";
   const int status = std::system(cmd.c_str());
@@ -52,6 +53,18 @@ int HardEdges(const Image& img, int step) {
       edges += std::abs(l - Luma(img.At(x, y + 1))) > step;
     }
   return edges;
+}
+
+// Staircase corners: pixels with a hard step both to the right and downwards, the mark of an
+// aliased slanted outline.
+int StairCorners(const Image& img, int step) {
+  int corners = 0;
+  for (int y = 0; y + 1 < img.height; ++y)
+    for (int x = 0; x + 1 < img.width; ++x) {
+      const int l = Luma(img.At(x, y));
+      corners += std::abs(l - Luma(img.At(x + 1, y))) > step && std::abs(l - Luma(img.At(x, y + 1))) > step;
+    }
+  return corners;
 }
 
 }  // namespace
@@ -187,4 +200,47 @@ TEST(Screenshot, HalfResolutionStillFillsTheWindow) {
   EXPECT_NEAR(double(halfRed) / fullRed, 1.0, 0.25);
   const int fullEdges = HardEdges(full, 90), halfEdges = HardEdges(half, 90);
   EXPECT_LT(halfEdges * 3, fullEdges) << "the half resolution picture is as sharp as the full one";
+}
+
+// Edge smoothing blends across the outlines of shapes and leaves flat areas alone: far fewer
+// staircase corners on slanted outlines, the same colours inside the shapes and the sky.
+TEST(Screenshot, EdgeSmoothingSoftensOutlinesOnly) {
+  if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
+  Image smooth, raw;
+  ASSERT_TRUE(DemoShot("smooth", "1", smooth, "PLIMTOR_DEMO_SMOOTH=1"));
+  ASSERT_TRUE(DemoShot("raw", "1", raw, "PLIMTOR_DEMO_SMOOTH=0"));
+  ASSERT_EQ(smooth.width, raw.width);
+  ASSERT_EQ(smooth.height, raw.height);
+  const int smoothCorners = StairCorners(smooth, 60), rawCorners = StairCorners(raw, 60);
+  ASSERT_GT(rawCorners, 60);
+  EXPECT_LT(smoothCorners * 2, rawCorners) << "edges are not smoothed";
+  // Inside flat areas: sky, the middle of the ground, the middle of the blue cylinder.
+  for (auto [x, y] : {std::pair{270, 10}, std::pair{270, 900}, std::pair{300, 480}}) {
+    const std::uint8_t* a = smooth.At(x, y);
+    const std::uint8_t* b = raw.At(x, y);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(a[c], b[c], 3) << "at " << x << ", " << y;
+  }
+}
+
+// With the levels' atmosphere the sky is drawn after the opaque world into the pixels it left
+// open: a gradient from the horizon colour up to the sky colour, and every shape still in front.
+TEST(Screenshot, SkyFillsOnlyWhatTheWorldLeavesOpen) {
+  if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
+  Image shot;
+  ASSERT_TRUE(DemoShot("sky", "1", shot, "PLIMTOR_DEMO_SKY=1"));
+  const std::uint8_t* top = shot.At(270, 2);
+  const std::uint8_t* low = shot.At(270, 200);  // just above the horizon of the demo's ground
+  EXPECT_GT(top[2], top[0] + 60) << "the top of the sky is not sky blue";
+  EXPECT_GT(low[0], top[0] + 20) << "no gradient towards the horizon";
+  int red = 0, blue = 0, yellow = 0;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) {
+      const std::uint8_t* p = shot.At(x, y);
+      red += p[0] > 150 && p[1] < 90 && p[2] < 90;
+      blue += p[2] > 150 && p[0] < 90;
+      yellow += p[0] > 180 && p[1] > 150 && p[2] < 90;
+    }
+  EXPECT_GT(red, 2000);
+  EXPECT_GT(blue, 2000);
+  EXPECT_GT(yellow, 2000);
 }
