@@ -440,7 +440,8 @@ def piece_end_road_slot(name):
 # Where the finish box's centre stands above the road: the best-distance marker is placed at
 # the box's height, so its parts hang this much lower.
 FINISH_BOX_HEIGHT = 2.0
-END_ROAD_ROW_SPACING = 7.0
+END_ROAD_ROW_SPACING = 7.0   # between two copies of the row, in the container's units
+ROW_DISTANCE_STEP = 10.0     # between the values of two rows
 BEST_MARKER_LAMPS = 6
 
 
@@ -452,8 +453,13 @@ def end_road_distance_rows():
     row = {"name": "Number", "rotation": [90, 180, 0],
            "components": [{"type": "TextMesh", "text": "10", "characterSize": 1.6, "color": "#ffffff"}],
            "children": [visual("Stripe", (END_ROAD_WIDTH - 1.0, 0.25, 0.02), (0, -1.2, 0.01), "DistanceRow")]}
-    # "10" stands ten units past the finish box (two units before the end road begins).
+    # "10" stands ten units past the finish box (two units before the end road begins). The game
+    # spaces its copies END_ROAD_ROW_SPACING apart; stretched along the road, the container puts
+    # them ten apart, so every row stands at the distance it reads, the one the game measures
+    # and shows in " mt." (the glyphs grow along the road too, which a flat marking wants).
+    stretch = ROW_DISTANCE_STEP / END_ROAD_ROW_SPACING
     return {"name": "EndRoad_TextCont", "position": vec(0, 0.03, 8.0), "rotation": [0, 180, 0],
+            "scale": vec(1, 1, stretch),
             "components": [{"type": "EndRoad_TextCont_CreateNumbers"}], "children": [row]}
 
 

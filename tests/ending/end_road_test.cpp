@@ -128,6 +128,44 @@ TEST_F(EndRoad, PaintedRowsRunFromTenToNineHundredNinetySevenUnitsApart) {
   EXPECT_EQ(children[98]->GetComponent<plat::TextMesh>()->text(), "990");
 }
 
+// The shipped finish and end road as a level joins them: every painted row stands as far past
+// the finish box as it reads (the distance the game measures and shows in " mt."), and every
+// label on the end road reads left to right for the camera behind and above the car.
+TEST_F(EndRoad, ShippedRowsStandAtTheirDistanceAndEveryLabelReadsFromBehindTheCar) {
+  GameObject* finish = Load("pieces/Finish_20");
+  ASSERT_NE(finish, nullptr);
+  plat::TemplatePtr endRoad = plat::Resources::Load("pieces/EndRoad_00");
+  ASSERT_NE(endRoad, nullptr);
+  GameObject* road = plat::Resources::Instantiate(*endRoad, Vec3(0, 0, 20), plat::Quat(1, 0, 0, 0));
+  Frames(2);
+  ASSERT_NE(level->CurrentLevelCompleteBox(), nullptr);
+  const float boxZ = level->CurrentLevelCompleteBox()->transform().position().z;
+
+  GameObject* rows = road->FindChild("EndRoad_TextCont");
+  ASSERT_NE(rows, nullptr);
+  std::vector<plat::TextMesh*> numbers;
+  rows->GetComponentsInChildren(numbers, true);
+  ASSERT_EQ(numbers.size(), 99u);
+  for (plat::TextMesh* row : numbers) {
+    const float value = std::stof(row->text());
+    EXPECT_NEAR(row->transform().position().z - boxZ, value, 0.05f) << row->text();
+  }
+
+  // The camera looks down the road (+z) from behind and above: a label reads when its glyphs
+  // run to the camera's right (+x) and its face (-z of the label) is turned towards the camera.
+  const Vec3 towardCamera = glm::normalize(Vec3(0, 0.5f, -0.87f));
+  std::vector<plat::TextMesh*> labels;
+  road->GetComponentsInChildren(labels, true);
+  ASSERT_GT(labels.size(), numbers.size());
+  for (plat::TextMesh* label : labels) {
+    const plat::Quat r = label->transform().rotation();
+    const Vec3 right = r * Vec3(1, 0, 0), face = r * Vec3(0, 0, -1);
+    EXPECT_GT(right.x, 0.9f) << "mirrored: " << label->gameObject()->name() << " \"" << label->text() << "\"";
+    EXPECT_GT(glm::dot(face, towardCamera), 0.3f) << "turned away: " << label->gameObject()->name() << " \""
+                                                  << label->text() << "\"";
+  }
+}
+
 TEST_F(EndRoad, MetreRowRunsFromFiveToOneHundredNinetyFiveOneUnitAMetre) {
   GameObject* cont = engine.scene().CreateObject("GeneralLevelEndTextCont");
   engine.scene().CreateObject("Metre", cont)->AddComponent<plat::TextMesh>()->SetText("0");
