@@ -681,12 +681,20 @@ def coin_piece():
         "tag": "Coin",
         "layer": "Trigger",
         "components": [{"type": "SphereCollider", "isTrigger": True, "radius": 0.6}, {"type": "Coin"}],
+        # A darker rim round a bright face that stands a little proud of it on both sides.
         "children": [{
-            "name": "Face",
+            "name": "Rim",
             "rotation": [90, 0, 0],
             "components": [
                 {"type": "MeshFilter", "mesh": {"shape": "cylinder", "radius": 0.42, "height": 0.1, "segments": 20}},
-                {"type": "MeshRenderer", "materials": [{"name": "Coin", "color": "#f5b71a"}]},
+                {"type": "MeshRenderer", "materials": [{"name": "CoinRim", "color": "#c98a00"}]},
+            ],
+        }, {
+            "name": "Face",
+            "rotation": [90, 0, 0],
+            "components": [
+                {"type": "MeshFilter", "mesh": {"shape": "cylinder", "radius": 0.34, "height": 0.13, "segments": 20}},
+                {"type": "MeshRenderer", "castShadows": False, "materials": [{"name": "Coin", "color": "#ffc300"}]},
             ],
         }],
     }

@@ -16,6 +16,7 @@
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"
+#include "platform/render/renderer.h"
 #include "platform/resources/resources.h"
 #include "platform/services/prefs_store.h"
 #include "platform/tween/tween_manager.h"
@@ -180,7 +181,13 @@ void M_Coin::HitCoin(plat::GameObject& coin) {
     return;
   }
   coin.transform().SetParent(&target->transform(), true);
+  // The pile sits beside the count at the top of the view: the coin turns its face to the
+  // camera there, lit by the sun but out of the shadow map, which does not reach that far up.
+  std::vector<plat::Renderer*> looks;
+  coin.GetComponentsInChildren(looks, true);
+  for (plat::Renderer* look : looks) look->receiveShadows = false;
   plat::DoLocalMove(coin.transform(), {0, 0, 0}, 0.5f).SetEase(plat::Ease::OutCubic);
+  plat::DoLocalRotate(coin.transform(), plat::Quat(1, 0, 0, 0), 0.5f).SetEase(plat::Ease::OutCubic);
   plat::DoScale(coin.transform(), Uniform(1), 0.5f).SetEase(plat::Ease::OutCubic).OnComplete(arrived);
 }
 
