@@ -340,6 +340,27 @@ def wheel(name, x, z, spec, steer, drive, brake):
         "children": [{"name": "WheelView", "layer": "Vehicle", "children": [tyre, rim]}]}
 
 
+def wheel_arches(spec, look, paint, axle_z):
+    """Flared arches over wheels that reach above the body's rounded shoulder (the low sports
+    bodies): without them the tyres' tops stand out of the bonnet like an open-wheeled racer's.
+    Drawn only; the body under them is what dents."""
+    r, w = spec["wheel_r"], spec["wheel_w"]
+    shoulder = spec["clearance"] + spec["body_h"] - look["radius"]
+    if 2 * r < shoulder:
+        return []
+    # A half ring round the wheel's axle, from behind it over the top to in front of it: the arc
+    # turned (roll, then pitch) so that its sweep runs from -z through +y to +z and its
+    # thickness lies along the axle.
+    shape = {"shape": "arc", "inner": r4(r + 0.04), "outer": r4(r + 0.13), "angle": 180, "segments": 10,
+             "height": r4(w + 0.08)}
+    arches = []
+    for index, z in enumerate(axle_z):
+        for side, label in ((-1, "L"), (1, "R")):
+            arches.append(mesh_node("Arch%d%s" % (index, label), shape, (side * spec["track"] / 2, r, z), paint,
+                                    rotation=(-90, 0, 90)))
+    return arches
+
+
 def contact_shadow(width, length):
     """The soft dark patch on the ground under a body, a little wider than its footprint so it
     shows round the wheels from the camera above and behind."""
@@ -665,6 +686,9 @@ def car_node(car):
             wname = ("Front" if front else "Rear" if index == 1 else "Middle") + label
             wheels.append(wheel(wname, side * half_track, z, spec, 1 if front else 0, driven,
                                 front_brake if front else rear_brake))
+    body += wheel_arches(spec, look, paint, axle_z)
+    for p in body:
+        PATHS.setdefault(p["name"], "Body/" + p["name"])
     drive_count = sum(1 for w in wheels if w["components"][1]["DriveWheel"])
     spec["torque"] = ladder_torque(spec)
 
