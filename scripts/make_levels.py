@@ -737,24 +737,42 @@ BONUS_ENEMY_MATERIALS = ["#c92a2a", "#1864ab", "#e67700", "#5f3dc4", "#2b8a3e", 
 
 
 def enemy_car():
-    """A plain car body with no driver or drivetrain: the enemy component moves its body."""
+    """A plain car body with no driver or drivetrain: the enemy component moves its body. Drawn
+    like the player's cars at a glance (bevelled body, sloped cabin with dark windows, white
+    roof, lamps, tyres with light rims); the bonus level recolours its "Lower"."""
     body_mat = {"name": "EnemyBody", "color": "#c92a2a"}
-    dark = {"name": "EnemyTrim", "color": "#202225"}
-    glass = {"name": "EnemyGlass", "color": [0.55, 0.75, 0.9, 0.7], "transparent": True}
+    band = {"name": "EnemyWindows", "color": "#24303f"}
+    roof = {"name": "EnemyRoof", "color": "#f1faee"}
+    tyre = {"name": "Tyre", "color": "#1e1f22"}
+    rim = {"name": "Rim", "color": "#c9ccd1"}
 
-    def box(name, size, position, material):
-        return {"name": name, "layer": "Vehicle", "position": vec(*position), "components": [
-            {"type": "MeshFilter", "mesh": {"shape": "box", "size": vec(*size)}},
-            {"type": "MeshRenderer", "materials": [material]}]}
+    def part(name, mesh, position, material, rotation=None):
+        node = {"name": name, "layer": "Vehicle", "position": vec(*position), "components": [
+            {"type": "MeshFilter", "mesh": mesh}, {"type": "MeshRenderer", "materials": [material]}]}
+        if rotation:
+            node["rotation"] = vec(*rotation)
+        return node
+
+    def rounded(size, segments, radius, taper=None):
+        mesh = {"shape": "rounded_box", "size": vec(*size), "segments": segments, "radius": radius, "bevel": 2}
+        if taper:
+            mesh["taper"] = vec(*taper)
+        return mesh
 
     wheels = []
     for x in (-0.85, 0.85):
         for z in (-1.35, 1.35):
-            wheels.append({"name": "Wheel_%s%s" % ("L" if x < 0 else "R", "F" if z > 0 else "B"), "layer": "Vehicle",
-                           "position": vec(x, 0.34, z), "rotation": [0, 0, 90], "components": [
-                               {"type": "MeshFilter", "mesh": {"shape": "cylinder", "radius": 0.34, "height": 0.26,
-                                                              "segments": 16}},
-                               {"type": "MeshRenderer", "materials": [dark]}]})
+            name = "Wheel_%s%s" % ("L" if x < 0 else "R", "F" if z > 0 else "B")
+            wheels.append(part(name, {"shape": "cylinder", "radius": 0.34, "height": 0.26, "segments": 16},
+                               (x, 0.34, z), tyre, rotation=(0, 0, 90)))
+            wheels.append(part(name + "_Rim", {"shape": "cylinder", "radius": 0.2, "height": 0.28, "segments": 10},
+                               (x, 0.34, z), rim, rotation=(0, 0, 90)))
+    lamps = []
+    for x in (-0.55, 0.55):
+        lamps.append(part("HeadLamp%s" % ("L" if x < 0 else "R"), rounded((0.34, 0.14, 0.06), 1, 0.03),
+                          (x, 0.8, 2.1), {"name": "EnemyLamp", "color": "#fff3bf", "unlit": True}))
+        lamps.append(part("TailLamp%s" % ("L" if x < 0 else "R"), rounded((0.34, 0.14, 0.06), 1, 0.03),
+                          (x, 0.8, -2.1), {"name": "EnemyTailLamp", "color": "#ff3b3b", "unlit": True}))
     return {
         "name": "EnemyCar",
         "layer": "Vehicle",
@@ -766,10 +784,12 @@ def enemy_car():
             {"type": "ContactShadow", "Size": [2.8, 5.4]},
         ],
         "children": [
-            box("Lower", (1.8, 0.7, 4.2), (0, 0.62, 0), body_mat),
-            box("Cabin", (1.5, 0.6, 2.0), (0, 1.27, -0.2), glass),
-            box("Roof", (1.52, 0.08, 1.8), (0, 1.6, -0.25), body_mat),
-            box("HeadLamps", (1.5, 0.15, 0.06), (0, 0.8, 2.11), {"name": "EnemyLamp", "color": "#fff3bf"}),
+            part("Lower", rounded((1.8, 0.7, 4.2), 4, 0.15, (0.05, 0.12, 0.06)), (0, 0.62, 0), body_mat),
+            part("Cabin", rounded((1.5, 0.6, 2.0), 3, 0.1, (0.18, 0.4, 0.3)), (0, 1.27, -0.2), band),
+            part("Roof", rounded((1.26, 0.08, 1.32), 2, 0.03), (0, 1.6, -0.25), roof),
+            part("BumperFront", rounded((1.84, 0.22, 0.2), 2, 0.06), (0, 0.4, 2.16), tyre),
+            part("BumperRear", rounded((1.84, 0.22, 0.2), 2, 0.06), (0, 0.4, -2.16), tyre),
+            *lamps,
             *wheels,
         ],
     }
@@ -810,10 +830,10 @@ def bonus_level_node(index):
         {"type": "BonusLevelController", "Pitch": 163, "Yaw": 28, "PaddingLeft": 5.5, "PaddingRight": 5.0,
          "PaddingUp": 3.5, "PaddingDown": 8.0, "BoostRange": 0,
          "PositiveColor": [0.32, 0.9, 0.35, 1], "RegularColor": [1, 1, 1, 1]}]}
-    decorations = []
-    for k in range(6):
-        side = -1 if k % 2 == 0 else 1
-        decorations.append(visual("Tree_%d" % k, (1.5, 4, 1.5), (side * 12, 2, -15 - 22 * k), "Decoration"))
+    # The same grass field and low-poly trees and rocks as the other levels, so the run does not
+    # hang in the sky: along the road and on past its end, where the wrecks fly.
+    far_end = z - 60.0
+    road_points = [(0.0, zz) for zz in frange(20.0, far_end, -4.0)]
     return name, {
         "name": name,
         "components": [{"type": "Level", "WaypointCircuit": "Roads", "Roads": road_paths}],
@@ -823,9 +843,19 @@ def bonus_level_node(index):
              "children": children},
             {"name": "EnemyCars", "children": enemies},
             controller,
-            {"name": "Scenery", "children": decorations},
+            ground_plane(-ROAD_WIDTH / 2, ROAD_WIDTH / 2, far_end, 20.0),
+            scenery(name, road_points, False),
         ],
     }
+
+
+def frange(start, stop, step):
+    out = []
+    v = start
+    while (step > 0 and v < stop) or (step < 0 and v > stop):
+        out.append(v)
+        v += step
+    return out
 
 
 def write_bonus_levels():
