@@ -127,14 +127,15 @@ TORQUE_ASK = 0.88
 DRIVEN_SHARE = {"front": 0.52, "rear": 0.55, "all": 1.0}
 # Per kind: gear count, revs at which the gearbox shifts up, seconds without drive per shift,
 # forward and sideways tyre peaks (front, rear), throttle per unit/s below the wanted speed,
-# and how deep a hit dents the body.
+# and how deep a hit dents the body (a crash at full speed into a wall dents a saloon by about 6 cm,
+# and a car held against a press is crushed further with every blow).
 CHARACTER = {
-    "saloon": dict(gears=5, shift=6300, shift_time=0.1, grip=((1.8, 1.45), (1.85, 1.45)), accel=0.5, deform=0.3),
-    "hatch": dict(gears=5, shift=7000, shift_time=0.08, grip=((1.95, 1.4), (1.75, 1.4)), accel=0.55, deform=0.4),
-    "sport": dict(gears=6, shift=7500, shift_time=0.07, grip=((1.8, 1.6), (1.9, 1.6)), accel=0.55, deform=0.35),
-    "muscle": dict(gears=4, shift=5900, shift_time=0.12, grip=((1.75, 1.55), (1.85, 1.5)), accel=0.5, deform=0.3),
-    "utility": dict(gears=5, shift=5400, shift_time=0.12, grip=((1.45, 1.35), (1.45, 1.35)), accel=0.5, deform=0.25),
-    "truck": dict(gears=5, shift=4000, shift_time=0.15, grip=((1.4, 1.3), (1.4, 1.3)), accel=0.5, deform=0.2),
+    "saloon": dict(gears=5, shift=6300, shift_time=0.1, grip=((1.8, 1.45), (1.85, 1.45)), accel=0.5, deform=0.6),
+    "hatch": dict(gears=5, shift=7000, shift_time=0.08, grip=((1.95, 1.4), (1.75, 1.4)), accel=0.55, deform=0.8),
+    "sport": dict(gears=6, shift=7500, shift_time=0.07, grip=((1.8, 1.6), (1.9, 1.6)), accel=0.55, deform=0.7),
+    "muscle": dict(gears=4, shift=5900, shift_time=0.12, grip=((1.75, 1.55), (1.85, 1.5)), accel=0.5, deform=0.6),
+    "utility": dict(gears=5, shift=5400, shift_time=0.12, grip=((1.45, 1.35), (1.45, 1.35)), accel=0.5, deform=0.5),
+    "truck": dict(gears=5, shift=4000, shift_time=0.15, grip=((1.4, 1.3), (1.4, 1.3)), accel=0.5, deform=0.4),
 }
 
 
@@ -290,10 +291,14 @@ def shards(colour):
          "maxParticles": 16, "worldSpace": True, "shapeAngle": 60}]}
 
 
+# A pane cracks at the second or third hard blow close to it.
+GLASS_HEALTH = 12
+
+
 def glass_pane(name, size, position, rotation=None):
     node = mesh_node(name, {"shape": "subdivided_box", "size": vec(*size), "segments": 3}, position,
                      {"name": "CarGlass", "color": [0.74, 0.9, 1.0, 0.4], "transparent": True}, rotation)
-    node["components"].append({"type": "GlassDO", "Health": 30,
+    node["components"].append({"type": "GlassDO", "Health": GLASS_HEALTH,
                                "BrokenGlassMaterial": {"name": "CarGlassBroken", "color": [0.8, 0.85, 0.9, 0.85],
                                                        "transparent": True},
                                "GlassMaterialIndex": 0, "ShardsParticles": "%s/Shards" % path_of(name)})

@@ -484,9 +484,8 @@ def write_templates(write):
         write("obstacles/" + name, make())
 
 
-def crushing_level(source, target):
-    """A copy of a level whose first obstacle slot holds a row of cylinders that shoves a car off
-    the road: the scenario tests' sure crash. Reads and writes level files."""
+def replace_first_obstacle(source, target, trap):
+    """A copy of a level file whose first obstacle slot holds `trap` instead."""
     import json
     with open(source) as f:
         level = json.load(f)
@@ -494,19 +493,46 @@ def crushing_level(source, target):
         slot = next((c for c in piece.get("children", []) if c["name"].startswith("Obstacle_")), None)
         if slot is None:
             continue
-        # Cylinders from both kerbs sweeping past the middle, with no rails: a car is shoved off.
-        trap = cylinder_row(count=8, left_right=True, reach=-1.0, spacing=2.5, speed=0.7)
-        trap["children"] = [c for c in trap["children"] if not c["name"].startswith("Rail")]
-        trap["name"], trap["position"] = "Obstacle_0_CylinderRow", slot["position"]
+        trap["position"] = slot["position"]
         piece["children"][piece["children"].index(slot)] = trap
         break
     with open(target, "w") as f:
         json.dump(level, f, indent=1)
 
 
+def crushing_level(source, target):
+    """A level whose first obstacle slot holds a row of cylinders that shoves a car off the road:
+    the scenario tests' sure crash."""
+    # Cylinders from both kerbs sweeping past the middle, with no rails: a car is shoved off.
+    trap = cylinder_row(count=8, left_right=True, reach=-1.0, spacing=2.5, speed=0.7)
+    trap["children"] = [c for c in trap["children"] if not c["name"].startswith("Rail")]
+    trap["name"] = "Obstacle_0_CylinderRow"
+    replace_first_obstacle(source, target, trap)
+
+
+def press_level(source, target):
+    """A level whose start holds a tall press right over the car, coming down to the first
+    car's bonnet, and a steel block across the road just ahead of the car: a car that stands
+    there is crushed again and again, and one held on against the block goes nowhere (the crash
+    screenshot's and the press scenario's level)."""
+    import json
+    with open(source) as f:
+        level = json.load(f)
+    start = level["children"][0]["children"][0]
+    # The car stands at the start piece's origin, its cabin a little behind the middle.
+    press_row_node = press_dik_row(count=1, lift=head_lift(car_profile(0), 0.7, 0.1))
+    press_row_node["name"], press_row_node["position"] = "StartPress", vec(0, 0, -0.2)
+    press_row_node["children"].append(kinematic_box("Stop", (2 * ROAD_HALF, 1.2, 0.6), (0, 0.6, 2.9), "Steel",
+                                                    mass=1000))
+    start.setdefault("children", []).append(press_row_node)
+    with open(target, "w") as f:
+        json.dump(level, f, indent=1)
+
+
+LEVEL_MAKERS = {"--crushing-level": crushing_level, "--press-level": press_level}
+
 if __name__ == "__main__":
-    import sys
-    if len(sys.argv) == 4 and sys.argv[1] == "--crushing-level":
-        crushing_level(sys.argv[2], sys.argv[3])
+    if len(sys.argv) == 4 and sys.argv[1] in LEVEL_MAKERS:
+        LEVEL_MAKERS[sys.argv[1]](sys.argv[2], sys.argv[3])
     else:
-        sys.exit("usage: obstacles.py --crushing-level SOURCE TARGET")
+        sys.exit("usage: obstacles.py --crushing-level|--press-level SOURCE TARGET")

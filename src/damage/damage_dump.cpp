@@ -1,4 +1,7 @@
-// The "damage" section of the state dump: what a crash did to the level's current car.
+// The "damage" section of the state dump (what a crash did to the level's current car) and the
+// "car_dented:D" condition: the current car has a dent at least D units deep.
+#include <charconv>
+#include <cmath>
 #include <string>
 
 #include "damage/damageable_object.h"
@@ -12,12 +15,25 @@
 namespace {
 using Json = nlohmann::json;
 
-Json DamageSection() {
+VehicleDamageController* CurrentCarDamage() {
   M_Level* level = M_Level::I();
   plat::GameObject* car = level ? level->CurrentCar.get() : nullptr;
-  if (!car) return nullptr;
-  auto* controller = car->GetComponent<VehicleDamageController>();
+  return car ? car->GetComponent<VehicleDamageController>() : nullptr;
+}
+
+// A depth that does not parse (or is not finite) never holds.
+bool CarDented(std::string_view arg) {
+  float depth = 0;
+  const auto [end, error] = std::from_chars(arg.data(), arg.data() + arg.size(), depth);
+  if (error != std::errc() || end != arg.data() + arg.size() || !std::isfinite(depth)) return false;
+  VehicleDamageController* controller = CurrentCarDamage();
+  return controller && controller->DeepestDent() >= depth;
+}
+
+Json DamageSection() {
+  VehicleDamageController* controller = CurrentCarDamage();
   if (!controller) return nullptr;
+  plat::GameObject* car = controller->gameObject();
   Json dead = Json::array(), loose = Json::array(), detached = Json::array();
   for (const DamageableObjectData& data : controller->DamageableObjects()) {
     if (DamageableObject* part = data.Part(); part && part->IsDead()) dead.push_back(part->gameObject()->name());
@@ -46,6 +62,7 @@ Json DamageSection() {
 
 const bool kRegistered = [] {
   plat::Automation::SetDumpSection("damage", DamageSection);
+  plat::Automation::SetCondition("car_dented", CarDented);
   return true;
 }();
 }  // namespace

@@ -1,6 +1,7 @@
-// Scenario: the car drives into a row of rolling cylinders, is dented, loses lamps and glass, is
-// shoved off the road and fails the level, and the dump shows all of it. The level is the first
-// one with its first obstacle slot refilled by the generator's crash fixture.
+// Scenarios: the car drives into a row of rolling cylinders, is dented, loses lamps and glass, is
+// shoved off the road and fails the level; and a car standing under a press is crushed, loses
+// its bumpers and glass, and fails the level once it is held on against the press. The dump shows
+// all of it. The level is the first one remade by one of the generator's crash fixtures.
 #include "drive_fixture.h"
 
 namespace drivetest {
@@ -8,8 +9,9 @@ namespace {
 
 class CrashScenario : public DriveScenario {
  protected:
-  // A content folder that is the game's own but for the first level.
-  std::string CrashContent() {
+  // A content folder that is the game's own but for the first level, remade by the fixture
+  // `option` of scripts/obstacles.py.
+  std::string CrashContent(const std::string& option = "--crushing-level") {
     const fs::path content = Path("content");
     fs::create_directories(content);
     for (const auto& entry : fs::directory_iterator(PLIMTOR_CONTENT_DIR)) {
@@ -18,7 +20,7 @@ class CrashScenario : public DriveScenario {
     fs::copy(fs::path(PLIMTOR_CONTENT_DIR) / "levels", content / "levels", fs::copy_options::recursive);
     const fs::path level = content / "levels" / "Car_00_Level_0.json";
     const std::string cmd = "python3 " + (fs::path(PLIMTOR_CONTENT_DIR).parent_path() / "scripts" / "obstacles.py").string() +
-                            " --crushing-level " + level.string() + " " + level.string();
+                            " " + option + " " + level.string() + " " + level.string();
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     return content.string();
   }
@@ -40,6 +42,25 @@ TEST_F(CrashScenario, ObstacleDentsTheCarKillsItsPartsAndFailsTheLevel) {
   EXPECT_FALSE(damage["dead_parts"].empty());
   EXPECT_TRUE(failed["level"]["fail"]);
   for (const auto& e : failed["log"]) EXPECT_EQ(e["message"].get<std::string>().find("NaN"), std::string::npos) << e;
+}
+
+TEST_F(CrashScenario, APressCrushesTheCarThenTheLevelFailsWhileItIsHeldOnAgainstIt) {
+  const std::string content = CrashContent("--press-level");
+  // The car stands under the press with no finger down until the press has dented it 15 cm deep.
+  RunResult r = RunScript({Until("level_ready"), Wait(1.0), {{"click", "HoldToDriveArea"}}, Hold(false),
+                           Until("car_dented:0.15", 15), DumpStep("crushed.json"), Hold(true),
+                           Until("level_fail", 15), DumpStep("failed.json")},
+                          "--content-dir " + content);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  Json crushed = Dump("crushed.json"), failed = Dump("failed.json");
+  EXPECT_FALSE(crushed["level"]["fail"]) << "standing still with no finger down fails nothing";
+  const Json& damage = crushed["damage"];
+  EXPECT_GE(damage["deepest_dent"].get<double>(), 0.15);
+  EXPECT_GT(damage["hits"].get<int>(), 3) << "the press comes down again and again";
+  EXPECT_FALSE(damage["detached_parts"].empty()) << damage;
+  EXPECT_FALSE(damage["dead_parts"].empty()) << damage;
+  EXPECT_TRUE(failed["level"]["fail"]);
+  EXPECT_GE(failed["damage"]["deepest_dent"].get<double>(), damage["deepest_dent"].get<double>());
 }
 
 }  // namespace
