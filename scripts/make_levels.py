@@ -694,7 +694,9 @@ def coin_piece():
             "rotation": [90, 0, 0],
             "components": [
                 {"type": "MeshFilter", "mesh": {"shape": "cylinder", "radius": 0.34, "height": 0.13, "segments": 20}},
-                {"type": "MeshRenderer", "castShadows": False, "materials": [{"name": "Coin", "color": "#ffc300"}]},
+                # Unlit: the reward shines whichever way the sun falls on it.
+                {"type": "MeshRenderer", "castShadows": False,
+                 "materials": [{"name": "Coin", "color": "#ffc300", "unlit": True}]},
             ],
         }],
     }
