@@ -961,6 +961,19 @@ def scenery(level_name, road_points, with_water):
     return {"name": "Scenery", "children": items}
 
 
+def write_every_obstacle_level():
+    """levels/Every_Obstacle: the first car's road with one obstacle of every kind, a straight
+    between each two. No car's list names it; bench_sim plays it in the first level's place."""
+    picks = obstacles.every_kind(0)
+    seq = ["Start_20"]
+    for _ in picks:
+        seq += ["Obstacle_30", "Straight_10"]
+    seq += ["Finish_20", "EndRoadSlot"]
+    name = "Every_Obstacle"
+    node = level_node(name, seq, with_water=False, rng=random.Random(5), picks=picks)
+    write("levels/" + name, node)
+
+
 def level_count(car):
     # The first car plays the opening levels, so it has a longer list.
     return 5 if car == 0 else 3
@@ -998,6 +1011,7 @@ def main():
             catalogue[key].append("levels/" + name)
     # Bonus levels are listed by the game scene's M_BonusLevel, apart from the cars' lists.
     write_bonus_levels()
+    write_every_obstacle_level()
     with open(os.path.join(CONTENT, "levels", "catalogue.json"), "w") as f:
         json.dump(catalogue, f, indent=1)
         f.write("\n")

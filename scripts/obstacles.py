@@ -460,6 +460,13 @@ def choose_obstacles(rng, car, index, slots):
     return picks
 
 
+def every_kind(car, level_difficulty=0):
+    """Picks for a level that meets every kind of obstacle once, in the order the kinds join the
+    pools (the benchmark's level)."""
+    profile = car_profile(car)
+    return [(kind, level_difficulty, profile) for tier in TIERS for kind in tier]
+
+
 def difficulty(car, index):
     """How hard a level's obstacles are: up with the level's index and every eighth car. The
     first car's levels open the game, so they start two steps gentler: a new player meets each
