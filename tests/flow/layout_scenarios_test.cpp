@@ -1,7 +1,8 @@
 // Every screen fits every window from 4:3 landscape to 9:21 portrait: the headless game laid out
-// for a window size walks the main screens (level start, driving, fail, main menu, roll-out,
-// level complete), and the dump's layout section must show every label and control inside the
+// for a window size walks the main screens (level start, settings, driving, fail, main menu and
+// its how-to page, roll-out, level complete), and the dump's layout section must show every label and control inside the
 // screen, every label's whole text, no two labels crossing and no label half under a control.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -20,7 +21,7 @@ const Window kWindows[] = {
     {"450x1000", "Russian"}, {"1080x1920", "German"}, {"600x450", "Japanese"},
 };
 
-const char* kScreens[] = {"start", "drive", "fail", "menu", "rolling", "complete"};
+const char* kScreens[] = {"start", "settings", "drive", "fail", "menu", "howto", "rolling", "complete"};
 
 struct Box {
   double x, y, w, h;
@@ -38,9 +39,11 @@ class LayoutScenario : public FlowScenario, public ::testing::WithParamInterface
 
 TEST_P(LayoutScenario, EveryScreenFitsTheWindow) {
   const Window& w = GetParam();
-  auto r = Run({Until("level_ready"), Wait(1), DumpStep("start.json"), {{"hold", true}}, Wait(1.5),
+  auto r = Run({Until("level_ready"), Wait(1), DumpStep("start.json"), {{"click", "SettingsButtonStart"}}, Wait(0.3),
+                DumpStep("settings.json"), {{"click", "SettingsCloseButton"}}, Wait(0.1), {{"hold", true}}, Wait(1.5),
                 DumpStep("drive.json"), Call("M_Game.GameFail"), {{"hold", false}}, Until("screen:3"), Wait(0.5),
                 DumpStep("fail.json"), {{"click", "MainMenuButton"}}, Wait(0.3), DumpStep("menu.json"),
+                {{"click", "TabHowTo"}}, Wait(1), DumpStep("howto.json"), {{"click", "TabPlay"}}, Wait(1),
                 {{"click", "PlayButton"}}, Wait(0.1), Until("level_ready"), Call("M_Game.GameComplete"), Wait(0.3),
                 DumpStep("rolling.json"), Until("screen:7"), Wait(1), DumpStep("complete.json")},
                nullptr, std::string("--window-size ") + w.size + " --language " + w.language);
@@ -51,7 +54,14 @@ TEST_P(LayoutScenario, EveryScreenFitsTheWindow) {
     const double width = d["screen_size"][0], height = d["screen_size"][1];
     ASSERT_FALSE(d["layout"].empty());
     Json controls = Json::array(), labels = Json::array();
-    for (const Json& e : d["layout"]) {
+    // The settings panel is modal: what lies under its backdrop is covered, not crossed.
+    Json shown = d["layout"];
+    if (std::string(screen) == "settings") {
+      auto backdrop = std::find_if(shown.begin(), shown.end(), [](const Json& e) { return e["name"] == "SettingsPanel"; });
+      ASSERT_NE(backdrop, shown.end());
+      shown.erase(shown.begin(), backdrop);
+    }
+    for (const Json& e : shown) {
       const Box b = BoxOf(e);
       EXPECT_TRUE(b.x >= -0.5 && b.y >= -0.5 && b.x + b.w <= width + 0.5 && b.y + b.h <= height + 0.5)
           << e["name"] << " leaves the screen: " << e["rect"];
