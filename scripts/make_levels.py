@@ -248,6 +248,19 @@ def straight_slab(z_from, z_to, material, width=ROAD_WIDTH):
     return colliders, visual("Surface", size, center, "Earth")
 
 
+RAMP_EDGE = 0.35  # of the plank's hazard stripes left showing round its asphalt deck
+
+
+def ramp_deck(width, thickness, slope_length):
+    """The plank's driving face in asphalt with its lane lines, framed by the hazard stripes of
+    the plank's edges: a car about to jump sees the road go on up, and a car resting on the
+    ramp is not lost in a screen of stripes."""
+    w, l = width - 2 * RAMP_EDGE, slope_length - 2 * RAMP_EDGE
+    return {"name": "Deck", "position": vec(0, thickness / 2 + 0.01, 0),
+            "components": [{"type": "MeshFilter", "mesh": {"shape": "plane", "size": vec(w, l)}},
+                           {"type": "MeshRenderer", "materials": [road_material("RampDeck", "lanes", l, width=w)]}]}
+
+
 def kicker(name, z_start, slope_length, angle_deg, width, thickness=0.4):
     """A tilted plank rising along +z from the surface at z_start."""
     a = math.radians(angle_deg)
@@ -267,6 +280,7 @@ def kicker(name, z_start, slope_length, angle_deg, width, thickness=0.4):
             {"type": "MeshFilter", "mesh": {"shape": "box", "size": vec(*size)}},
             {"type": "MeshRenderer", "materials": [MATERIALS["Ramp"]]},
         ],
+        "children": [ramp_deck(width, thickness, slope_length)],
     }
     top_end = (z_start + slope_length * math.cos(a), slope_length * math.sin(a))
     return node, top_end
