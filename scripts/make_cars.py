@@ -345,6 +345,19 @@ def wheel(name, x, z, spec, steer, drive, brake):
         "children": [{"name": "WheelView", "layer": "Vehicle", "children": [tyre, rim]}]}
 
 
+CAB_DOOR_SHARE = 0.45  # of a truck cab's height in paint, below its windows
+
+
+def cab_doors(cw, ch, cl, cabin_y, cz, taper, paint):
+    """The painted lower part of a truck's cab (its doors), round the dark glass of the cab, so
+    the cab reads as a cab with windows rather than a box of glass. Narrowed like the cab up to
+    its own top, and a little larger, so it stays outside the cab's faces."""
+    h = ch * CAB_DOOR_SHARE
+    share = CAB_DOOR_SHARE
+    return panel("CabDoors", (cw * 1.02, h, cl * 1.02), (0, cabin_y - ch / 2 + h / 2, cz), paint, 6, 0.1,
+                 (taper[0] * share, taper[1] * share, taper[2] * share))
+
+
 def wheel_arches(spec, look, paint, axle_z):
     """Flared arches over wheels that reach above the body's rounded shoulder (the low sports
     bodies): without them the tyres' tops stand out of the bonnet like an open-wheeled racer's.
@@ -394,6 +407,8 @@ def trailer(spec, paint, trim, truck_length):
         wheels.append(w)
     cargo = {"name": "TrailerCargo", "color": "#e9ecef"}  # a light box reads as cargo behind any cab
     body = [panel("Box", (W, height, length), (0, clearance + height / 2, 0), cargo),
+            # A band of the truck's paint along the box: the trailer is that truck's.
+            detail("Livery", "box", (W + 0.03, height * 0.22, length - 0.4), (0, clearance + height * 0.45, 0), paint),
             panel("Chassis", (W * 0.9, 0.2, length), (0, clearance - 0.1, 0), trim, 4),
             panel("Drawbar", (0.2, 0.15, gap + 0.4), (0, clearance, length / 2 + gap / 2), trim, 2)]
     return {"name": "Trailer", "layer": "Vehicle", "position": vec(0, 0, z), "components": [
@@ -628,6 +643,7 @@ def car_node(car):
         # A tall cab in front and a cargo bed behind it.
         cz = L / 2 - cl / 2 - 0.05
         body.append(panel("Cab", (cw, ch, cl), (0, cabin_y, cz), band, 8, 0.12, look["cabin_taper"]))
+        body.append(cab_doors(cw, ch, cl, cabin_y, cz, look["cabin_taper"], paint))
         body.append(panel("Roof", (cw * (1 - look["cabin_taper"][0]) * 0.98, 0.14, cl * 0.9),
                           (0, c + H + ch + 0.05, cz - 0.05), roof, 4, 0.06))
         bed_len = L - cl - 0.4
