@@ -178,12 +178,20 @@ void WalkRay(btCollisionWorld& world, const QueryFilter& filter, const btVector3
   world.getBroadphase()->rayTest(from, to, walker);
 }
 
+// Two colliders hit at the same distance (a ray on the seam of two road pieces) are told apart by
+// the order they were made, not by the order the broadphase visits them: its tree is balanced by
+// comparing node addresses, which differ from run to run.
+bool Nearer(float fraction, const Collider* c, float bestFraction, const Collider* best) {
+  if (fraction != bestFraction) return fraction < bestFraction;
+  return best && c && c->serial() < best->serial();
+}
+
 struct Closest {
   Collider* collider = nullptr;
   float t = 2;
   btVector3 normal;
   void operator()(Collider* c, float fraction, const btVector3& n) {
-    if (fraction < t) {
+    if (Nearer(fraction, c, t, collider)) {
       t = fraction;
       collider = c;
       normal = n;
@@ -202,7 +210,10 @@ struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
     Collider* c = filter.Resolve(r.m_hitCollisionObject, r.m_localShapeInfo);
     if (!filter.Accepts(c)) return m_closestHitFraction;
-    if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+    if (collider ? !Nearer(float(r.m_hitFraction), c, float(m_closestHitFraction), collider)
+                 : r.m_hitFraction >= m_closestHitFraction) {
+      return m_closestHitFraction;
+    }
     m_closestHitFraction = r.m_hitFraction;
     collider = c;
     normal = normalInWorld ? r.m_hitNormalLocal
@@ -280,7 +291,9 @@ int PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, std::vec
     out.push_back(h);
   };
   WalkRay(*world_, filter, ToBt(origin), ToBt(origin + dir * maxDistance), collect);
-  std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
+    return a.distance != b.distance ? a.distance < b.distance : a.collider->serial() < b.collider->serial();
+  });
   return int(out.size());
 }
 
