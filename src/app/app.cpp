@@ -243,6 +243,7 @@ int Run(const Options& o) {
     }
   }
   if (!ConfigurePlatform(o, headless)) return 2;
+  plat::Screen::SetSafeInsets({o.safeTop, o.safeRight, o.safeBottom, o.safeLeft});
   if (headless && o.windowWidth > 0) {
     plat::Screen::SetSize(o.windowWidth, o.windowHeight);
     plat::DeviceInfo::Instance().SetScreenSize(o.windowWidth, o.windowHeight);

@@ -55,6 +55,21 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
            o.windowHeight = h;
          },
          "Window size in pixels, WIDTHxHEIGHT (headless: the screen laid out for)");
+  cli.add_option_function<std::string>(
+         "--safe-insets",
+         [&o](const std::string& insets) {
+           float t = -1, r = -1, b = -1, l = -1;
+           char rest = 0;
+           if (std::sscanf(insets.c_str(), "%f,%f,%f,%f%c", &t, &r, &b, &l, &rest) != 4 || !(t >= 0 && t <= 4096) ||
+               !(r >= 0 && r <= 4096) || !(b >= 0 && b <= 4096) || !(l >= 0 && l <= 4096)) {
+             throw CLI::ValidationError("--safe-insets", "takes TOP,RIGHT,BOTTOM,LEFT in pixels, 0 to 4096, e.g. 90,0,60,0");
+           }
+           o.safeTop = t;
+           o.safeRight = r;
+           o.safeBottom = b;
+           o.safeLeft = l;
+         },
+         "Screen edges a notch or gesture bar covers, TOP,RIGHT,BOTTOM,LEFT pixels");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

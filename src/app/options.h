@@ -26,6 +26,9 @@ struct Options {
   // (1080 x 1920 without it).
   int windowWidth = 0;
   int windowHeight = 0;
+  // "--safe-insets 90,0,60,0": pixels at the top, right, bottom and left edges that a phone's
+  // notch or gesture bar covers (none without it).
+  float safeTop = 0, safeRight = 0, safeBottom = 0, safeLeft = 0;
 };
 
 // Parses argv. Returns an exit code when the process should stop (help, bad flags), else nullopt.

@@ -1,9 +1,11 @@
-// Every screen fits every window from 4:3 landscape to 9:21 portrait: the headless game laid out
+// Every screen fits every window from 4:3 landscape to 9:21 portrait, and a phone's notch and
+// gesture bar cover none of it: the headless game laid out
 // for a window size walks the main screens (level start, settings, driving, fail, main menu and
 // its how-to page, roll-out, level complete), and the dump's layout section must show every label and control inside the
 // screen, every label's whole text, no two labels crossing and no label half under a control.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "flow_fixture.h"
@@ -14,11 +16,13 @@ namespace {
 struct Window {
   const char* size;
   const char* language;
+  const char* insets = "0,0,0,0";  // top, right, bottom, left pixels a notch or gesture bar covers
 };
 
 const Window kWindows[] = {
     {"700x500", "English"}, {"700x500", "Russian"},  {"450x1000", "English"},
     {"450x1000", "Russian"}, {"1080x1920", "German"}, {"600x450", "Japanese"},
+    {"540x1170", "English", "64,0,40,0"},  // a phone with a notch and a gesture bar
 };
 
 const char* kScreens[] = {"start", "settings", "drive", "fail", "menu", "howto", "rolling", "complete"};
@@ -46,12 +50,14 @@ TEST_P(LayoutScenario, EveryScreenFitsTheWindow) {
                 {{"click", "TabHowTo"}}, Wait(1), DumpStep("howto.json"), {{"click", "TabPlay"}}, Wait(1),
                 {{"click", "PlayButton"}}, Wait(0.1), Until("level_ready"), Call("M_Game.GameComplete"), Wait(0.3),
                 DumpStep("rolling.json"), Until("screen:7"), Wait(1), DumpStep("complete.json")},
-               nullptr, std::string("--window-size ") + w.size + " --language " + w.language);
+               nullptr, std::string("--window-size ") + w.size + " --language " + w.language + " --safe-insets " + w.insets);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   for (const char* screen : kScreens) {
     SCOPED_TRACE(std::string(w.size) + " " + w.language + " " + screen);
     Json d = Dump(std::string(screen) + ".json");
     const double width = d["screen_size"][0], height = d["screen_size"][1];
+    double top = 0, right = 0, bottom = 0, left = 0;
+    ASSERT_EQ(std::sscanf(w.insets, "%lf,%lf,%lf,%lf", &top, &right, &bottom, &left), 4);
     ASSERT_FALSE(d["layout"].empty());
     Json controls = Json::array(), labels = Json::array();
     // The settings panel is modal: what lies under its backdrop is covered, not crossed.
@@ -63,8 +69,13 @@ TEST_P(LayoutScenario, EveryScreenFitsTheWindow) {
     }
     for (const Json& e : shown) {
       const Box b = BoxOf(e);
-      EXPECT_TRUE(b.x >= -0.5 && b.y >= -0.5 && b.x + b.w <= width + 0.5 && b.y + b.h <= height + 0.5)
-          << e["name"] << " leaves the screen: " << e["rect"];
+      // Only a press area covering the whole screen reaches under the covered edges.
+      const bool wholeScreen = b.w >= width - 1 && b.h >= height - 1;
+      if (!wholeScreen) {
+        EXPECT_TRUE(b.x >= left - 0.5 && b.y >= top - 0.5 && b.x + b.w <= width - right + 0.5 &&
+                    b.y + b.h <= height - bottom + 0.5)
+            << e["name"] << " leaves the safe part of the screen: " << e["rect"];
+      }
       EXPECT_TRUE(e["fits"].get<bool>()) << e["name"] << " is cut";
       (e["control"].get<bool>() ? controls : labels).push_back(e);
     }
@@ -95,4 +106,11 @@ INSTANTIATE_TEST_SUITE_P(Windows, LayoutScenario, ::testing::ValuesIn(kWindows),
 TEST_F(FlowScenario, AWindowSizeMustBeWidthByHeight) {
   auto r = Plimtor("--window-size 700by500 --max-seconds 0.1");
   EXPECT_EQ(r.exitCode, 2) << r.output;
+}
+
+TEST_F(FlowScenario, SafeInsetsAreFourPixelCountsFromZero) {
+  for (const char* bad : {"90,0,60", "90,0,60,-1", "a,b,c,d", "90,0,60,0,5"}) {
+    auto r = Plimtor(std::string("--safe-insets ") + bad + " --max-seconds 0.1");
+    EXPECT_EQ(r.exitCode, 2) << bad << "\n" << r.output;
+  }
 }

@@ -63,6 +63,14 @@ class Screen {
       s.height = s.windowHeight;
     }
   }
+  // The edges of the screen that a notch, rounded corners or the system's gesture bar cover, in
+  // pixels; what must be read or pressed stays inside them (platform/ui/safe_area.h). None on a
+  // desktop window; `--safe-insets` gives a phone's.
+  struct Insets {
+    float top = 0, right = 0, bottom = 0, left = 0;
+  };
+  static Insets safeInsets() { return State().safe; }
+  static void SetSafeInsets(const Insets& insets) { State().safe = insets; }
   static void SetFullScreen(bool on) { State().fullScreen = on; }
   static void SetDpi(float dpi) { State().dpi = dpi; }
   static void ResetToHeadless() {
@@ -78,6 +86,7 @@ class Screen {
     int windowWidth = 0, windowHeight = 0;
     // The set resolution as a share of the window on each axis (0: none set).
     double shareX = 0, shareY = 0;
+    Insets safe;
   };
   static int ShareOf(int windowPixels, double share) {
     const long v = std::lround(windowPixels * share);
