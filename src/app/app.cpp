@@ -288,6 +288,8 @@ int Run(const Options& o) {
   // Frames per second in the F1 overlay, in every windowed run.
   std::unique_ptr<plat::FrameStatsPanel> frameStats;
   if (!headless) frameStats = std::make_unique<plat::FrameStatsPanel>(runtime->renderer);
+  if (frameStats && !o.frameLog.empty() && !frameStats->LogTo(o.frameLog))
+    std::fprintf(stderr, "plimtor: cannot write the frame log %s\n", o.frameLog.c_str());
   // Advertisements show as on-screen placeholders only in a window; headless runs take their
   // outcomes from the script's settings.
   std::unique_ptr<plat::AdPlaceholderPresenter> adPresenter;

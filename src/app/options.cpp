@@ -41,6 +41,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--now", o.now, "Local date and time at start, e.g. 2026-12-23T12:00:00");
   auto* shot = cli.add_option("--screenshot", o.screenshot, "Write a PNG of the window and exit");
   cli.add_option("--screenshot-at", o.screenshotAt, "Game time of the screenshot")->needs(shot);
+  cli.add_option("--frame-log", o.frameLog, "Write each window frame's time to this file");
   cli.add_flag("--verbose", o.verbose, "Print info lines of the engine log");
   cli.add_option_function<std::string>(
          "--window-size",

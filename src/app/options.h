@@ -21,6 +21,7 @@ struct Options {
   std::string now;
   std::string screenshot;
   std::optional<double> screenshotAt;
+  std::string frameLog;
   bool verbose = false;
   // "--window-size 700x500": the window's size, or the screen a headless run lays out for
   // (1080 x 1920 without it).

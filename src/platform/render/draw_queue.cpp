@@ -25,6 +25,8 @@ bool MakeItem(const Renderer& r, DrawItem& item, Bounds& worldBounds) {
   item.castShadows = r.castShadows;
   item.receiveShadows = r.receiveShadows;
   worldBounds = d.mesh->bounds().Transformed(item.model);
+  const Vec3 size = worldBounds.size();
+  item.extent = std::max(size.x, std::max(size.y, size.z));
   return !d.transparent;  // the caller files it by this
 }
 
@@ -87,11 +89,15 @@ void DrawQueue::SortAndGroup() {
             [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
   opaqueRuns.clear();
   for (std::uint32_t i = 0; i < opaque.size(); ++i) {
-    if (!opaqueRuns.empty() && SameBatch(opaque[opaqueRuns.back().first], opaque[i]))
+    if (!opaqueRuns.empty() && SameBatch(opaque[opaqueRuns.back().first], opaque[i])) {
       ++opaqueRuns.back().count;
-    else
-      opaqueRuns.push_back({i, 1});
+      opaqueRuns.back().extent = std::max(opaqueRuns.back().extent, opaque[i].extent);
+    } else {
+      opaqueRuns.push_back({i, 1, opaque[i].extent});
+    }
   }
+  std::stable_sort(opaqueRuns.begin(), opaqueRuns.end(),
+                   [](const DrawRun& a, const DrawRun& b) { return a.extent < b.extent; });
 }
 
 }  // namespace plat

@@ -2,7 +2,10 @@
 // The per-camera list of what to draw, gathered without any graphics calls: every active,
 // enabled renderer in the camera's layers whose world bounds touch its frustum. Opaque items are
 // sorted so that equal (flags, texture, mesh) runs sit together and each run becomes one
-// instanced draw; transparent items are sorted far to near. The GL backend consumes it; tests
+// instanced draw, and the runs go from small things to big ones: the ground and the road come
+// last, after the car and the scenery standing on them have filled the depth buffer, so their
+// hidden pixels fail the depth test before any shading (on a software rasteriser most of a
+// frame's time is shading). Transparent items are sorted far to near. The GL backend consumes it; tests
 // check culling and batching through it.
 #include <cstdint>
 #include <vector>
@@ -24,12 +27,14 @@ struct DrawItem {
   bool castShadows = true;
   bool receiveShadows = true;
   float viewDepth = 0;  // distance along the camera's forward
+  float extent = 0;     // the largest side of the world bounds
 };
 
 // Consecutive opaque items that share mesh, texture and switches: one instanced draw.
 struct DrawRun {
   std::uint32_t first = 0;
   std::uint32_t count = 0;
+  float extent = 0;  // of its biggest item
 };
 
 struct DrawQueue {

@@ -22,6 +22,7 @@
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screen.h"
+#include "platform/render/shadow_fit.h"
 #include "platform/render/ui_draw_list.h"
 
 namespace plat {
@@ -54,20 +55,6 @@ void SetMat4(GLuint program, const char* name, const Mat4& m) {
 
 bool NeutralGrade(const AtmosphereSettings& a) {
   return a.saturation == 1.0f && a.contrast == 1.0f && a.tint.r == 1.0f && a.tint.g == 1.0f && a.tint.b == 1.0f;
-}
-
-// The smallest sphere found around the corners of a slice of the view (centre of the corners,
-// farthest corner, rounded up to a whole unit so the map's texel size changes in steps).
-struct ShadowSphere {
-  Vec3 center{0};
-  float radius = 0;
-};
-ShadowSphere ShadowSphereAround(const Vec3 (&corners)[8]) {
-  ShadowSphere s;
-  for (const Vec3& c : corners) s.center += c * 0.125f;
-  for (const Vec3& c : corners) s.radius = std::max(s.radius, glm::length(c - s.center));
-  s.radius = std::ceil(s.radius);
-  return s;
 }
 
 }  // namespace
@@ -353,29 +340,9 @@ bool GlRenderer::ComputeShadow(Mat4& lightVP) {
   Camera* cam = cameras_.empty() ? nullptr : cameras_[0];
   if (Camera* m = Camera::main()) cam = m;
   if (!cam) return false;
-  // A sphere around the visible slice of the view keeps the map steady while the camera turns.
-  const float nearZ = cam->nearClipPlane;
-  const float farZ = std::min(cam->farClipPlane, QualitySettings::shadowDistance());
-  Vec3 corners[8];
-  int k = 0;
-  for (float z : {nearZ, farZ})
-    for (float y : {0.0f, 1.0f})
-      for (float x : {0.0f, 1.0f}) corners[k++] = cam->ViewportToWorldPoint({x, y, z});
-  const ShadowSphere sphere = ShadowSphereAround(corners);
-  const Vec3 dir = glm::normalize(light->direction());
-  const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-  Mat4 view = glm::lookAtLH(Vec3(0), dir, up);
-  // Snap the centre to whole texels in light space so edges do not crawl.
-  const int size = QualitySettings::shadowMapSize();
-  const float radius = sphere.radius;
-  const float texel = 2.0f * radius / float(size);
-  Vec3 lc = Vec3(view * Vec4(sphere.center, 1.0f));
-  lc.x = std::floor(lc.x / texel) * texel;
-  lc.y = std::floor(lc.y / texel) * texel;
-  const float backReach = 200.0f;  // casters behind the slice, towards the light
-  const Mat4 proj = glm::orthoLH_NO(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius,
-                                    lc.z - radius - backReach, lc.z + radius);
-  lightVP = proj * view;
+  constexpr float kBackReach = 200.0f;  // casters behind the slice, towards the light
+  lightVP = ShadowViewProjection(ViewSliceSphere(*cam, QualitySettings::shadowDistance()), light->direction(),
+                                 QualitySettings::shadowMapSize(), kBackReach);
   return true;
 }
 

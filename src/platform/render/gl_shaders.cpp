@@ -41,7 +41,13 @@ layout(location = 9) in vec4 i_uv;
 uniform mat4 u_viewProj;
 out vec4 v_color;
 #ifndef UNLIT
-out vec3 v_normal;
+// Sun and sky light per vertex (the shadow is looked up per pixel): ambient colour, and how
+// squarely the face turns to the sun.
+uniform vec3 u_skyLight;
+uniform vec3 u_groundLight;
+uniform vec3 u_lightDir;
+uniform vec3 u_ambient;
+out vec4 v_light;
 #endif
 #ifdef TEXTURED
 out vec2 v_uv;
@@ -64,7 +70,8 @@ void main() {
   // than inverting a matrix.
   mat3 m = mat3(model);
   vec3 inverseSquares = 1.0 / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-  v_normal = m * (a_normal * inverseSquares);
+  vec3 n = normalize(m * (a_normal * inverseSquares));
+  v_light = vec4(u_ambient * mix(u_groundLight, u_skyLight, n.y * 0.5 + 0.5), max(dot(n, -u_lightDir), 0.0));
 #endif
   v_color = a_color * i_color;
 #ifdef TEXTURED
@@ -83,12 +90,8 @@ void main() {
 const char* kLitFragment = R"(
 in vec4 v_color;
 #ifndef UNLIT
-in vec3 v_normal;
-uniform vec3 u_skyLight;
-uniform vec3 u_groundLight;
-uniform vec3 u_lightDir;
+in vec4 v_light;
 uniform vec3 u_lightColor;
-uniform vec3 u_ambient;
 #endif
 #ifdef TEXTURED
 in vec2 v_uv;
@@ -114,15 +117,16 @@ void main() {
 #ifdef UNLIT
   vec3 c = base.rgb;
 #else
-  vec3 n = normalize(v_normal);
-  float diffuse = max(dot(n, -u_lightDir), 0.0);
+  float diffuse = v_light.a;
 #ifdef SHADOWED
   // One filtered comparison: the driver blends four depth tests, which softens the edge over a
-  // texel. Outside the map the clamped edge texels are empty, so it reads as lit.
-  diffuse *= 1.0 - u_shadowStrength * (1.0 - texture(u_shadowMap, v_shadowCoord));
+  // texel. Outside the map the clamped edge texels are empty, so it reads as lit; towards the
+  // map's edge the shadow fades out, so where it ends is never a line.
+  vec2 fromMiddle = abs(v_shadowCoord.xy - 0.5);
+  float fade = clamp((0.5 - max(fromMiddle.x, fromMiddle.y)) * 12.0, 0.0, 1.0);
+  diffuse *= 1.0 - u_shadowStrength * fade * (1.0 - texture(u_shadowMap, v_shadowCoord));
 #endif
-  vec3 ambient = u_ambient * mix(u_groundLight, u_skyLight, n.y * 0.5 + 0.5);
-  vec3 c = base.rgb * (ambient + u_lightColor * diffuse);
+  vec3 c = base.rgb * (v_light.rgb + u_lightColor * diffuse);
 #endif
 #ifdef FOG
   c = mix(c, u_fogColor, clamp((length(v_fromCamera) - u_fogRange.x) * u_fogRange.y, 0.0, 1.0));

@@ -41,17 +41,20 @@ class QualitySettings {
   static int GetQualityLevel() { return Level(); }
   static void SetQualityLevel(int level) { Level() = level < 0 ? 0 : level; }
   static bool shadowsEnabled() { return Level() >= 1; }
-  // Edge of the square shadow map in texels.
-  static int shadowMapSize() { return Level() >= 2 ? 4096 : 2048; }
+  // Edge of the square shadow map in texels. Filling it is most of the shadow pass, so it is kept
+  // small and fitted tightly around the view instead (see shadow_fit.h): at level 1 a texel is
+  // about 6 cm.
+  static int shadowMapSize() { return Level() >= 2 ? 2048 : 1024; }
   // Anti-aliasing as a last pass over the world's picture (the interface is drawn after it, sharp).
   // On software GL it costs a fraction of what multisampling does, so it is on at every level.
   static bool& edgeSmoothing() {
     static bool on = true;
     return on;
   }
-  // How far from the camera shadows are drawn (world units).
+  // How far in front of the camera shadows are drawn (world units); they fade out before it.
+  // The levels' fog starts a little beyond.
   static float& shadowDistance() {
-    static float distance = 60.0f;
+    static float distance = 40.0f;
     return distance;
   }
 

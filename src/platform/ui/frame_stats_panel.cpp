@@ -37,11 +37,30 @@ FrameStatsPanel::FrameStatsPanel(const RenderSystem& renderer) : renderer_(rende
   panelId_ = DebugPanels::Register("Frame", [this] { Draw(); });
 }
 
-FrameStatsPanel::~FrameStatsPanel() { DebugPanels::Unregister(panelId_); }
+FrameStatsPanel::~FrameStatsPanel() {
+  DebugPanels::Unregister(panelId_);
+  if (log_) std::fclose(log_);
+}
+
+bool FrameStatsPanel::LogTo(const std::string& path) {
+  if (log_) std::fclose(log_);
+  log_ = std::fopen(path.c_str(), "w");
+  if (!log_) return false;
+  std::fprintf(log_, "frame ms draw_calls mesh_uploads texture_uploads\n");
+  return true;
+}
 
 void FrameStatsPanel::Tick() {
   const auto now = std::chrono::steady_clock::now();
-  if (started_) times_.Add(std::chrono::duration<double>(now - last_).count());
+  if (started_) {
+    const double seconds = std::chrono::duration<double>(now - last_).count();
+    times_.Add(seconds);
+    if (log_) {
+      const RenderStats& s = renderer_.stats();
+      std::fprintf(log_, "%lld %.2f %d %d %d\n", times_.frames(), seconds * 1000.0, s.drawCalls, s.meshUploads,
+                   s.textureUploads);
+    }
+  }
   started_ = true;
   last_ = now;
 }

@@ -3,6 +3,8 @@
 // second, with the renderer's counts. It is there in every windowed run, debug mode or not.
 #include <array>
 #include <chrono>
+#include <cstdio>
+#include <string>
 
 namespace plat {
 
@@ -47,6 +49,10 @@ class FrameStatsPanel {
   // Once per frame.
   void Tick();
   const FrameTimes& times() const { return times_; }
+  // Writes one line per frame from now on: its number, wall-clock milliseconds, draw calls and
+  // the meshes and textures uploaded in it. False (and nothing written) when the file cannot be
+  // made.
+  bool LogTo(const std::string& path);
 
  private:
   void Draw() const;
@@ -55,6 +61,7 @@ class FrameStatsPanel {
   std::chrono::steady_clock::time_point last_{};
   bool started_ = false;
   int panelId_ = 0;
+  std::FILE* log_ = nullptr;
 };
 
 }  // namespace plat

@@ -113,3 +113,24 @@ TEST_F(VisibilityFixture, QueueBatchesSharedMeshesAndSortsTransparentFarToNear) 
   q.Collect(*cam);
   EXPECT_EQ(q.opaqueRuns.size(), 3u);
 }
+
+// The ground goes last whatever its mesh or texture sorts as: the things standing on it fill
+// the depth buffer first, so its hidden pixels are never shaded.
+TEST_F(VisibilityFixture, RunsGoFromSmallThingsToTheGround) {
+  MeshRenderer* ground = Object({0, -2, 40}, meshgen::Plane({400, 400}));  // sorts before the sphere by mesh
+  auto asphalt = std::make_shared<Material>("Asphalt");
+  asphalt->mainTexture = std::make_shared<Image>(2, 2);
+  MeshRenderer* slab = Object({0, -1, 30}, meshgen::Box({6, 0.5f, 30}), asphalt);
+  for (int i = 0; i < 4; ++i) Object({float(i) - 2, 0, 20});
+  Object({0, 1, 20}, meshgen::Sphere());
+  DrawQueue q;
+  q.Collect(*cam);
+  ASSERT_EQ(q.opaqueRuns.size(), 4u);
+  float previous = 0;
+  for (const DrawRun& run : q.opaqueRuns) {
+    EXPECT_GE(run.extent, previous);
+    previous = run.extent;
+  }
+  EXPECT_EQ(q.opaque[q.opaqueRuns[2].first].mesh, slab->GetComponent<MeshFilter>()->sharedMesh().get());
+  EXPECT_EQ(q.opaque[q.opaqueRuns[3].first].mesh, ground->GetComponent<MeshFilter>()->sharedMesh().get());
+}
