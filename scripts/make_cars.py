@@ -606,6 +606,34 @@ def add_detachables(car):
         move_onto(car, "Glass", ["SideWindow" + label], door, "Body/Door" + label)
 
 
+def add_passenger(car):
+    """A rider standing in a truck's bed. A hard hit close to her throws her off: the part comes
+    loose with no hinge, is detached into the level the next frame, and there her standing pose
+    gives way to a ragdoll (womanThrow)."""
+    body = child(car, "Body")
+    floor = child(body, "BedFloor") if body else None
+    if not floor:
+        return
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import obstacles
+    x, y, z = floor["position"]
+    top = y + floor["components"][0]["mesh"]["size"][1] / 2
+    path = "Body/Passenger/"
+    body["children"].append({
+        "name": "Passenger", "layer": "Vehicle", "position": vec(0, top, z), "rotation": [0, 180, 0],
+        "components": [
+            # Her own body once thrown: a box round her feet, switched off while she rides.
+            {"type": "BoxCollider", "center": [0, 0.1, 0], "size": [0.5, 0.2, 0.4], "enabled": False},
+            # Hits at her, and at the underside of the bed (a hard landing), throw her.
+            {"type": "DetachableObject", "Mass": 60, "LooseForce": 4, "Joints": [],
+             "DamageCheckPoints": [[0, 1, 0]] + [vec(sx, 0.3 - top, sz) for sx in (-0.8, 0.8) for sz in (-1.0, 1.0)]},
+            {"type": "womanThrow", "animation": path + "Pose", "ragdoll": path + "Ragdoll"}],
+        "children": [
+            {"name": "Pose", "layer": "Vehicle", "children": obstacles.figure_pose("ShirtAlt", "Vehicle")},
+            {"name": "Ragdoll", "layer": "Default", "active": False,
+             "children": obstacles.figure_parts("ShirtAlt", path + "Ragdoll/Body", kinematic=False)}]})
+
+
 def gravity_check():
     # Gravity zones act on the car through its check volume; the ray looks for the road.
     return {"type": "ExtraGravityCheck", "COMLayerMask": GROUND_MASK}
@@ -903,6 +931,7 @@ def main():
     for car in range(22):
         node = car_node(car)
         add_detachables(node)
+        add_passenger(node)
         add_sound_and_effects(node)
         add_nitro_flames(node)
         nodes.append(node)

@@ -322,21 +322,41 @@ def barrier_line(width):
     return line
 
 
-def spectator(i, x, z, shirt):
-    """A figure of six kinematic bodies, the limbs joined to the torso by hinges: it stands
-    animated (the clip moves Body, ArmL and ArmR) and falls as a ragdoll once knocked over."""
-    rig_path = "Characters/Spectator_%d/Rig/" % i
-    parts = [kinematic_box("Body", (0.5, 0.7, 0.3), (0, 1.0, 0), shirt, mass=20)]
+def figure_parts(shirt, body_path, kinematic=True, layer=None):
+    """The six bodies of a standing figure, the limbs joined to the torso (at `body_path`, the
+    reference to it from the template's root) by hinges."""
+    parts = [kinematic_box("Body", (0.5, 0.7, 0.3), (0, 1.0, 0), shirt, mass=20, kinematic=kinematic)]
     for name, pos, size, mat, anchor in [("Head", (0, 1.55, 0), (0.35, 0.35, 0.35), "Skin", (0, -0.2, 0)),
                                          ("ArmL", (-0.4, 1.05, 0), (0.18, 0.7, 0.18), shirt, (0, 0.3, 0)),
                                          ("ArmR", (0.4, 1.05, 0), (0.18, 0.7, 0.18), shirt, (0, 0.3, 0)),
                                          ("LegL", (-0.15, 0.4, 0), (0.2, 0.75, 0.2), "Trousers", (0, 0.36, 0)),
                                          ("LegR", (0.15, 0.4, 0), (0.2, 0.75, 0.2), "Trousers", (0, 0.36, 0))]:
-        limb = kinematic_box(name, size, pos, mat, mass=6)
-        limb["components"].append({"type": "HingeJoint", "connectedBody": rig_path + "Body",
+        limb = kinematic_box(name, size, pos, mat, mass=6, kinematic=kinematic)
+        limb["components"].append({"type": "HingeJoint", "connectedBody": body_path,
                                    "anchor": vec(*anchor), "axis": [1, 0, 0], "useLimits": True,
                                    "limitMin": -70, "limitMax": 70})
         parts.append(limb)
+    if layer:
+        for part in parts:
+            part["layer"] = layer
+    return parts
+
+
+def figure_pose(shirt, layer=None):
+    """The same figure standing, drawn only: no bodies."""
+    pose = []
+    for part in figure_parts(shirt, ""):
+        part["components"] = [c for c in part["components"] if c["type"] in ("MeshFilter", "MeshRenderer")]
+        if layer:
+            part["layer"] = layer
+        pose.append(part)
+    return pose
+
+
+def spectator(i, x, z, shirt):
+    """A figure of six kinematic bodies, the limbs joined to the torso by hinges: it stands
+    animated (the clip moves Body, ArmL and ArmR) and falls as a ragdoll once knocked over."""
+    parts = figure_parts(shirt, "Characters/Spectator_%d/Rig/Body" % i)
     return node("Spectator_%d" % i, (x, 0, z), tag="RagDoll", layer="Trigger", rotation=(0, 90 if x > 0 else -90, 0),
                 components=[{"type": "BoxCollider", "isTrigger": True, "center": [0, 1.2, 0], "size": [1.2, 1.8, 1.2]},
                             {"type": "Character"}],
