@@ -503,11 +503,35 @@ def end_road_best_marker():
                 lamps, text, sign]}
 
 
+# Where the end road begins past the finish box's centre (the box stands 2 units before the end
+# of the finish piece, where the end road joins).
+END_ROAD_FROM_BOX = 2.0
+
+
+def paint_row_on_ramp(plank, ramp_start, ramp_length, angle_deg):
+    """The painted rows lie flat on the road, so the ones the ramp stands over are hidden under
+    it: paint each of those on the ramp's deck instead, where the slope passes its distance,
+    lying on the deck and stretched along it like the rows."""
+    deck = plank["children"][0]
+    a = math.radians(angle_deg)
+    start = ramp_start + END_ROAD_FROM_BOX
+    end = start + ramp_length * math.cos(a)
+    value = int(math.ceil(start / ROW_DISTANCE_STEP)) * int(ROW_DISTANCE_STEP)
+    while value < end:
+        along = (value - start) / math.cos(a) - ramp_length / 2  # from the deck's middle, up the slope
+        deck.setdefault("children", []).append({
+            "name": "Number_%d" % value, "position": vec(0, 0.005, along), "rotation": [90, 0, 0],
+            "scale": vec(1, ROW_DISTANCE_STEP / END_ROAD_ROW_SPACING, 1),
+            "components": [{"type": "TextMesh", "text": str(value), "characterSize": 1.6, "color": "#ffffff"}]})
+        value += int(ROW_DISTANCE_STEP)
+
+
 def piece_end_road(name):
     length = END_ROAD_LENGTH
     collider, surface = straight_slab(0.0, length, "Road", width=END_ROAD_WIDTH)
     ramp_start, ramp_length, ramp_angle = 12.0, 12.0, 14.0
     plank, (top_z, top_y) = kicker("Ramp", ramp_start, ramp_length, ramp_angle, END_ROAD_WIDTH - 2.0)
+    paint_row_on_ramp(plank, ramp_start, ramp_length, ramp_angle)
     hit_box = trigger_volume("RampEndHitBox", "RampEndHitBox", (0, top_y - 0.5, top_z + 0.5),
                              (END_ROAD_WIDTH, 4, 1))
     best, numbers = end_road_best_marker(), end_road_distance_rows()

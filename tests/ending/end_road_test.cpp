@@ -151,6 +151,17 @@ TEST_F(EndRoad, ShippedRowsStandAtTheirDistanceAndEveryLabelReadsFromBehindTheCa
     EXPECT_NEAR(row->transform().position().z - boxZ, value, 0.05f) << row->text();
   }
 
+  // The rows the ramp stands over are hidden under it; the ramp's deck carries them instead,
+  // where its slope passes their distance.
+  GameObject* ramp = road->FindChild("Ramp");
+  ASSERT_NE(ramp, nullptr);
+  std::vector<plat::TextMesh*> onRamp;
+  ramp->GetComponentsInChildren(onRamp, true);
+  ASSERT_EQ(onRamp.size(), 1u);
+  EXPECT_EQ(onRamp[0]->text(), "20");
+  EXPECT_NEAR(onRamp[0]->transform().position().z - boxZ, 20.0f, 0.05f);
+  EXPECT_GT(onRamp[0]->transform().position().y, 1.0f) << "on the deck, not under it";
+
   // The camera looks down the road (+z) from behind and above: a label reads when its glyphs
   // run to the camera's right (+x) and its face (-z of the label) is turned towards the camera.
   const Vec3 towardCamera = glm::normalize(Vec3(0, 0.5f, -0.87f));
