@@ -9,11 +9,14 @@
 #include "economy/m_coin.h"
 #include "flow/m_level.h"
 #include "flow/m_menu.h"
+#include "drivers/user_input.h"
 #include "flow/pieces/level.h"
 #include "platform/core/game_object.h"
 #include "platform/core/handlers.h"
 #include "flow/screens.h"
 #include "platform/core/time.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/services/waypoint_progress_tracker.h"
 #include "platform/services/automation.h"
 #include "platform/services/prefs_store.h"
 
@@ -153,6 +156,29 @@ void AutoplayBot::Drive() {
   }
 }
 
+// What a level that never ends looks like, for the line that says so: where the car is, on which
+// road piece, how fast it goes and advances, and what the screen shows.
+std::string AutoplayBot::WhereTheCarIs(const Level& level) const {
+  M_Level* m = M_Level::I();
+  plat::GameObject* car = m ? m->CurrentCar.get() : nullptr;
+  if (!car) return "no car";
+  const plat::Vec3 p = car->transform().position();
+  const auto* body = car->GetComponent<plat::Rigidbody>();
+  const float speed = body ? glm::length(body->velocity()) : 0.0f;
+  const auto* tracker = car->GetComponentInChildren<plat::WaypointProgressTracker>(true);
+  const UserInput* input = car->GetComponent<UserInput>();
+  const Road* road = input ? input->CurrentHitRoad.get() : nullptr;
+  std::string screens;
+  if (M_Menu* menu = M_Menu::I()) {
+    for (int i : menu->ShownScreens()) screens += (screens.empty() ? "" : ",") + std::to_string(i);
+  }
+  return Format("car at %.1f %.1f %.1f, speed %.1f, on road %d, progress %.1f advancing %.2f, stuck timer %.2f, "
+                "screens %s, %s",
+                p.x, p.y, p.z, speed, road ? level.RoadIndexOf(road->gameObject()) : -1,
+                tracker ? tracker->progressDistance() : -1.0f, tracker ? tracker->speed() : -1.0f,
+                input ? input->failTimer : -1.0f, screens.c_str(), holding_ ? "held" : "not held");
+}
+
 void AutoplayBot::ReportEnding(bool complete) {
   M_Level* m = M_Level::I();
   BonusLevelController* bonus = BonusLevelController::Find();
@@ -243,8 +269,8 @@ bool AutoplayBot::Step(int levels) {
         return true;
       }
       if (Now() - startGameTime_ > levelTimeout) {
-        print(Format("autoplay: level %d (%s) did not end within %.0f game seconds; stopping", levelNumber_,
-                     template_.c_str(), levelTimeout));
+        print(Format("autoplay: level %d (%s) did not end within %.0f game seconds; stopping (%s)", levelNumber_,
+                     template_.c_str(), levelTimeout, WhereTheCarIs(*current).c_str()));
         return false;
       }
       Drive();

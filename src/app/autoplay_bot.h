@@ -51,6 +51,7 @@ class AutoplayBot {
   void OnNewLevel(Level* level);
   void Drive();
   void ReportEnding(bool complete);
+  std::string WhereTheCarIs(const Level& level) const;
   // After an ending: the buttons a player presses to go on. True when one was pressed.
   bool GoOn();
   bool Click(const char* name);
