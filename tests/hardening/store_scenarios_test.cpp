@@ -2,6 +2,7 @@
 // stays saved, and what was won meanwhile reaches the file once it takes writes again.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -133,10 +134,14 @@ TEST_F(StoreScenarioTest, AWinDuringAnOutageIsPlayedOnAndReachesTheFileOnceItTak
        [](const std::string&, const std::string&) {
          // Writes past a file-size limit fail as on a full disk (with SIGXFSZ ignored, write(2)
          // says EFBIG); 1 KB is less than the store or its log ever needs.
-         return std::string("trap '' XFSZ; exec prlimit --fsize=1024:unlimited ");
+         return std::string("trap '' XFSZ; exec prlimit --fsize=1024: ");
        },
        [](const std::string&, pid_t pid) {
-         const std::string cmd = "prlimit --pid " + std::to_string(pid) + " --fsize=unlimited:unlimited";
+         // Room again: the soft limit back up to the hard one, which a plain user may not raise.
+         rlimit limit{};
+         getrlimit(RLIMIT_FSIZE, &limit);
+         const std::string hard = limit.rlim_max == RLIM_INFINITY ? "unlimited" : std::to_string(limit.rlim_max);
+         const std::string cmd = "prlimit --pid " + std::to_string(pid) + " --fsize=" + hard + ":";
          ASSERT_EQ(std::system(cmd.c_str()), 0);
        }},
       {"read-only file",
