@@ -345,6 +345,46 @@ def wheel(name, x, z, spec, steer, drive, brake):
         "children": [{"name": "WheelView", "layer": "Vehicle", "children": [tyre, rim]}]}
 
 
+# Cars of one kind share their shape but for a few per cent, so in the collection's silhouettes
+# they would be twins: each later car of a kind carries something of its own on top.
+ACCESSORY = {6: "roof_box", 12: "lip_spoiler", 18: "light_bar",
+             8: "roof_box", 14: "light_bar", 20: "lip_spoiler",
+             7: "light_bar", 13: "roof_box", 19: "lip_spoiler",
+             11: "roof_box", 17: "light_bar",
+             15: "lip_spoiler"}
+
+
+def accessories(car, spec, look, body_width, paint, trim):
+    """The car's own accessory (ACCESSORY): a roof box, a light bar on the roof or a lip spoiler
+    on the tail. Drawn only."""
+    kind = ACCESSORY.get(car)
+    if not kind or spec.get("truck"):
+        return []
+    c, H, L = spec["clearance"], spec["body_h"], spec["length"]
+    cw, ch, cl, cz = spec["cabin"]
+    tx, tf, tb = look["cabin_taper"]
+    roof_top = c + H + ch + 0.07
+    roof_z = cz + cl / 4 * (tb - tf)
+    roof_w, roof_l = cw * (1 - tx), cl * (1 - (tf + tb) / 2)
+    if kind == "roof_box":
+        return [detail("RoofBox", "rounded_box", (roof_w * 0.7, 0.22, roof_l * 0.8), (0, roof_top + 0.13, roof_z), trim),
+                detail("RoofBarF", "box", (roof_w * 0.9, 0.04, 0.06), (0, roof_top + 0.02, roof_z + roof_l * 0.3), trim),
+                detail("RoofBarR", "box", (roof_w * 0.9, 0.04, 0.06), (0, roof_top + 0.02, roof_z - roof_l * 0.3), trim)]
+    if kind == "light_bar":
+        lamp_colour = {"name": "Lamp_#fff6d5", "color": "#fff6d5", "unlit": True}
+        out = [detail("LightBar", "rounded_box", (roof_w * 0.85, 0.1, 0.16), (0, roof_top + 0.06, roof_z + roof_l * 0.3),
+                      trim)]
+        for k in range(4):
+            x = (k - 1.5) * roof_w * 0.2
+            out.append(detail("BarLamp%d" % k, "box", (0.12, 0.07, 0.03), (x, roof_top + 0.06, roof_z + roof_l * 0.3 + 0.08),
+                              lamp_colour))
+        return out
+    # A lip spoiler on the tail, in the paint.
+    return [detail("LipSpoiler", "rounded_box", (body_width * 0.86, 0.06, 0.26), (0, c + H + 0.08, -L / 2 + 0.2), paint),
+            detail("LipPostL", "box", (0.06, 0.08, 0.08), (-body_width * 0.3, c + H + 0.03, -L / 2 + 0.2), trim),
+            detail("LipPostR", "box", (0.06, 0.08, 0.08), (body_width * 0.3, c + H + 0.03, -L / 2 + 0.2), trim)]
+
+
 CAB_DOOR_SHARE = 0.45  # of a truck cab's height in paint, below its windows
 
 
@@ -686,7 +726,8 @@ def car_node(car):
         roof_l = cl * (1 - (tf + tb) / 2)
         body.append(panel("Roof", (cw * (1 - tx) * 1.02, 0.1, roof_l * 1.02),
                           (0, c + H + ch + 0.02, cz + cl / 4 * (tb - tf)), roof, 4, 0.05))
-    if spec.get("spoiler"):
+    body += accessories(car, spec, look, BW, paint, trim)
+    if spec.get("spoiler") and ACCESSORY.get(car) != "lip_spoiler":
         body.append(panel("Spoiler", (BW * 0.9, 0.06, 0.35), (0, c + H + 0.28, -L / 2 + 0.2), trim, 4))
         for side in (-1, 1):
             body.append(panel("SpoilerPost" + ("L" if side < 0 else "R"), (0.06, 0.25, 0.1),
