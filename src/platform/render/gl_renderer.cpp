@@ -18,6 +18,7 @@
 #include "platform/render/gl_shaders.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh.h"
+#include "platform/render/mip_chain.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
@@ -212,7 +213,7 @@ unsigned GlRenderer::TextureFor(const Image* image) {
   const GLint filter = image->smooth ? GL_LINEAR : GL_NEAREST;
   const GLint wrap = image->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   // Repeating surface patterns are seen far away at a grazing angle: mipmaps keep them calm.
-  if (image->repeat) glGenerateMipmap(GL_TEXTURE_2D);
+  if (image->repeat) UploadMipmaps(*image);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, image->repeat ? GL_LINEAR_MIPMAP_LINEAR : filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -222,6 +223,17 @@ unsigned GlRenderer::TextureFor(const Image* image) {
   t.version = image->version;
   ++stats_.textureUploads;
   return t.texture;
+}
+
+void GlRenderer::UploadMipmaps(const Image& image) {
+  // Halved on the CPU (see mip_chain.h), each level from the one above it.
+  const std::uint8_t* level = image.pixels.data();
+  int w = image.width, h = image.height, next = 0;
+  for (int l = 1; HalveRgba8(level, w, h, mips_[next], w, h); ++l) {
+    glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, mips_[next].data());
+    level = mips_[next].data();
+    next ^= 1;
+  }
 }
 
 void GlRenderer::Evict() {

@@ -85,6 +85,7 @@ class GlRenderer {
 
   GpuMesh* MeshFor(const Mesh& mesh);
   unsigned TextureFor(const Image* image);
+  void UploadMipmaps(const Image& image);
   void Evict();
   void UploadAhead();
   bool ComputeShadow(Mat4& lightViewProjection);
@@ -139,6 +140,7 @@ class GlRenderer {
   std::vector<Camera*> cameras_;
   std::vector<float> scratch_;  // interleaving buffer, reused every frame
   std::vector<std::uint32_t> scratchIndices_;
+  std::array<std::vector<std::uint8_t>, 2> mips_;  // mipmap levels being made, alternately
 };
 
 }  // namespace plat
