@@ -350,8 +350,8 @@ def wheel(name, x, z, spec, steer, drive, brake):
 ACCESSORY = {6: "roof_box", 12: "lip_spoiler", 18: "light_bar",
              8: "roof_box", 14: "light_bar", 20: "lip_spoiler",
              7: "light_bar", 13: "roof_box", 19: "lip_spoiler",
-             11: "roof_box", 17: "light_bar",
-             15: "lip_spoiler"}
+             11: "light_bar", 17: "roof_box",
+             15: "lip_spoiler", 21: "light_bar"}
 
 
 def accessories(car, spec, look, body_width, paint, trim):
@@ -372,12 +372,14 @@ def accessories(car, spec, look, body_width, paint, trim):
                 detail("RoofBarR", "box", (roof_w * 0.9, 0.04, 0.06), (0, roof_top + 0.02, roof_z - roof_l * 0.3), trim)]
     if kind == "light_bar":
         lamp_colour = {"name": "Lamp_#fff6d5", "color": "#fff6d5", "unlit": True}
-        out = [detail("LightBar", "rounded_box", (roof_w * 0.85, 0.1, 0.16), (0, roof_top + 0.06, roof_z + roof_l * 0.3),
-                      trim)]
+        bar_y, bar_z = roof_top + 0.2, roof_z + roof_l * 0.3
+        out = [detail("LightBar", "rounded_box", (roof_w * 0.95, 0.14, 0.18), (0, bar_y, bar_z), trim)]
+        for side, label in ((-1, "L"), (1, "R")):
+            out.append(detail("LightBarPost" + label, "box", (0.05, 0.14, 0.05), (side * roof_w * 0.4, roof_top + 0.07, bar_z),
+                              trim))
         for k in range(4):
-            x = (k - 1.5) * roof_w * 0.2
-            out.append(detail("BarLamp%d" % k, "box", (0.12, 0.07, 0.03), (x, roof_top + 0.06, roof_z + roof_l * 0.3 + 0.08),
-                              lamp_colour))
+            x = (k - 1.5) * roof_w * 0.22
+            out.append(detail("BarLamp%d" % k, "box", (0.14, 0.09, 0.03), (x, bar_y, bar_z + 0.09), lamp_colour))
         return out
     # A lip spoiler on the tail, in the paint.
     return [detail("LipSpoiler", "rounded_box", (body_width * 0.86, 0.06, 0.26), (0, c + H + 0.08, -L / 2 + 0.2), paint),
