@@ -114,8 +114,8 @@ class FinishRecord : public PiecesTest {
 TEST_F(FinishRecord, AKillAtAnyWriteKeepsTheLevelWonWhollyOrNotAtAllAndTheWinIsLoggedAfter) {
   struct Case {
     const char* ending;
-    void (M_Game::*end)();
-  } cases[] = {{"road finish", &M_Game::GameComplete}, {"bonus ending", &M_Game::BonusLevelEnding}};
+    bool bonus;
+  } cases[] = {{"road finish", false}, {"bonus ending", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ending);
     plat::PrefStore& store = plat::PrefStore::Instance();
@@ -130,7 +130,11 @@ TEST_F(FinishRecord, AKillAtAnyWriteKeepsTheLevelWonWhollyOrNotAtAllAndTheWinIsL
       store.Open((dir / "prefs.db").string());
       const Restart before = WhatARestartReads();
       ASSERT_FALSE(before.winLogged);
-      (game->*c.end)();
+      if (c.bonus) {
+        game->BonusLevelEnding();
+      } else {
+        game->GameComplete();
+      }
       Frames(int(3 / plat::Time::fixedDeltaTime()));
       store.Close();
       const Restart after = WhatARestartReads();
