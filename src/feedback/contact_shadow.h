@@ -12,7 +12,7 @@ class ContactShadow : public plat::Component {
   PLAT_COMPONENT(ContactShadow)
  public:
   plat::Vec2 Size{2.2f, 4.6f};  // across and along the car, metres
-  float Strength = 0.55f;       // opacity at the middle while the car stands on the ground
+  float Strength = 0.7f;        // opacity at the middle while the car stands on the ground
   float FadeHeight = 2.5f;      // metres above the ground at which it is gone
   float Lift = 0.03f;           // above the ground, clear of the road's painted layers
   float RayHeight = 1.0f;       // the ray starts this far above the car's origin (its floor)
