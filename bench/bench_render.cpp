@@ -106,7 +106,7 @@ void BM_RenderStandardScene(benchmark::State& state) {
     options.extraObjects = 300;
     options.atmosphere = true;
     plat::BuildDemoScene(engine.scene(), options);
-    for (int i = 0; i < 3; ++i) {  // warm the caches: uploads happen once
+    for (int i = 0; i < 30; ++i) {  // warm the caches: uploads and program warm-up happen once
       FillInterface(plat::UiDrawList::Current());
       engine.Frame(1.0f / 60);
     }

@@ -258,6 +258,116 @@ void GlRenderer::Evict() {
   }
 }
 
+GlRenderer::GpuMesh* GlRenderer::WorldMesh(const Mesh& mesh) {
+  const auto it = meshes_.find(mesh.id());
+  if (it != meshes_.end() && it->second.vao) return MeshFor(mesh);
+  if (newUploadMs_ >= kNewUploadBudgetMs) return nullptr;
+  const auto start = std::chrono::steady_clock::now();
+  GpuMesh* g = MeshFor(mesh);
+  newUploadMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  return g;
+}
+
+bool GlRenderer::WorldTexture(const Image* image, unsigned& texture) {
+  if (image && !textures_.count(image->id)) {
+    if (newUploadMs_ >= kNewUploadBudgetMs) return false;
+    const auto start = std::chrono::steady_clock::now();
+    texture = TextureFor(image);
+    newUploadMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return true;
+  }
+  texture = TextureFor(image);
+  return true;
+}
+
+namespace {
+// What a warm-up draw stands for: how it is lit, which kind of texture it reads (none, or one of
+// the four ways TextureFor sets a texture up) and whether it is blended.
+enum WarmLighting : unsigned { kWarmUnlit, kWarmLit, kWarmShadowed, kWarmLightings };
+constexpr unsigned kWarmTextureKinds = 5;  // none; clamped or repeating (mipmapped), each smooth or not
+constexpr int kWarmDrawsPerFrame = 3;
+
+unsigned WarmKey(unsigned frameFeatures, unsigned lighting, unsigned texture, bool blended) {
+  const unsigned frame = ((frameFeatures & gl::kLitFog) ? 1u : 0u) | ((frameFeatures & gl::kLitGrade) ? 2u : 0u);
+  return ((frame * kWarmLightings + lighting) * kWarmTextureKinds + texture) * 2 + (blended ? 1 : 0);
+}
+}  // namespace
+
+void GlRenderer::WarmUp() {
+  // Software GL turns a program into machine code the first time it draws with a new mix of
+  // program, texture kind and blending, which takes milliseconds each. Without this a level's
+  // creation frame pays for every mix its world uses at once. Instead each mix draws one pixel
+  // here, a couple a frame from the start (and again when fog or grading change), into the
+  // world's picture before it is cleared.
+  if (warmTextures_.empty()) {
+    for (int kind = 1; kind < int(kWarmTextureKinds); ++kind) {
+      auto image = std::make_shared<Image>(8, 8);
+      image->repeat = kind >= 3;
+      image->smooth = kind % 2 == 1;
+      warmTextures_.push_back(image);
+    }
+    auto mesh = std::make_shared<Mesh>("WarmUp");
+    mesh->SetVertices({Vec3(0, 0, 0), Vec3(0, 1, 0), Vec3(1, 0, 0)});
+    mesh->SetTriangles({0, 1, 2});
+    mesh->RecalculateNormals();
+    warmMesh_ = mesh;
+  }
+  const unsigned frameFeatures = FrameFeatures();
+  const bool shadows = QualitySettings::shadowsEnabled();
+  if (shadows) {
+    EnsureShadowMap(QualitySettings::shadowMapSize(), Light::main() ? Light::main()->shadows : LightShadows::Soft);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+  }
+  // The most common first: opaque and shadowed, then lit, then unlit; blended ones last.
+  int drawn = 0;
+  for (bool blended : {false, true})
+    for (unsigned lighting : {kWarmShadowed, kWarmLit, kWarmUnlit})
+      for (unsigned texture = 0; texture < kWarmTextureKinds; ++texture) {
+        if ((blended || !shadows) && lighting == kWarmShadowed) continue;  // blended items are never shadowed
+        const unsigned key = WarmKey(frameFeatures, lighting, texture, blended);
+        if (warmed_.test(key)) continue;
+        if (drawn++ == kWarmDrawsPerFrame) return;
+        warmed_.set(key);
+        WarmDraw(frameFeatures, lighting, texture, blended);
+      }
+}
+
+void GlRenderer::WarmDraw(unsigned frameFeatures, unsigned lighting, unsigned textureKind, bool blended) {
+  GpuMesh* g = MeshFor(*warmMesh_);
+  if (!g || !g->indexCount) return;
+  DrawItem item;
+  item.mesh = warmMesh_.get();
+  item.texture = textureKind ? warmTextures_[textureKind - 1].get() : nullptr;
+  item.unlit = lighting == kWarmUnlit;
+  item.receiveShadows = lighting == kWarmShadowed;
+  warmItems_.assign(1, item);
+  UploadInstances(warmItems_);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 1, 1);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(blended ? GL_FALSE : GL_TRUE);
+  if (blended) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  } else {
+    glDisable(GL_BLEND);
+  }
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glActiveTexture(GL_TEXTURE0);
+  unsigned bound = ~0u;
+  const unsigned features = frameFeatures | (lighting == kWarmShadowed ? gl::kLitShadowed : 0u);
+  if (UseLitFor(item, features, bound)) {
+    glBindVertexArray(g->vao);
+    BindInstanceAttributes(0);
+    glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, 1);
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+}
+
 void GlRenderer::UploadAhead() {
   // A level is built behind the loading overlay, which hides the world: without this its meshes
   // and textures would all go up in the first frame that shows it. New renderers are uploaded
@@ -317,7 +427,7 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const std::vector
   unsigned bound = ~0u;
   for (const DrawRun& run : runs) {
     const DrawItem& head = items[run.first];
-    GpuMesh* g = MeshFor(*head.mesh);
+    GpuMesh* g = WorldMesh(*head.mesh);
     if (!g || g->indexCount == 0) continue;
     if (!shadowPass && !UseLitFor(head, frameFeatures, bound)) continue;
     glBindVertexArray(g->vao);
@@ -329,7 +439,8 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const std::vector
 }
 
 bool GlRenderer::UseLitFor(const DrawItem& item, unsigned frameFeatures, unsigned& bound) {
-  const unsigned texture = TextureFor(item.texture);
+  unsigned texture = 0;
+  if (!WorldTexture(item.texture, texture)) return false;
   unsigned features = frameFeatures;
   if (texture != whiteTexture_) features |= gl::kLitTextured;
   if (!item.receiveShadows) features &= ~gl::kLitShadowed;
@@ -358,8 +469,7 @@ bool GlRenderer::ComputeShadow(Mat4& lightVP) {
   return true;
 }
 
-void GlRenderer::RenderShadowMap(const Mat4& lightVP, LightShadows kind) {
-  const int size = QualitySettings::shadowMapSize();
+void GlRenderer::EnsureShadowMap(int size, LightShadows kind) {
   if (shadowSize_ != size) {
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
@@ -385,6 +495,11 @@ void GlRenderer::RenderShadowMap(const Mat4& lightVP, LightShadows kind) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     shadowFilter_ = filter;
   }
+}
+
+void GlRenderer::RenderShadowMap(const Mat4& lightVP, LightShadows kind) {
+  const int size = QualitySettings::shadowMapSize();
+  EnsureShadowMap(size, kind);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, size, size);
   glDisable(GL_SCISSOR_TEST);
@@ -495,7 +610,7 @@ void GlRenderer::DrawCamera(const Camera& camera, int fbW, int fbH, bool withSha
     const unsigned unshadowed = features & ~gl::kLitShadowed;
     for (std::uint32_t i = 0; i < queue_.transparent.size(); ++i) {
       const DrawItem& item = queue_.transparent[i];
-      GpuMesh* g = MeshFor(*item.mesh);
+      GpuMesh* g = WorldMesh(*item.mesh);
       if (!g || !g->indexCount) continue;
       if (!UseLitFor(item, unshadowed, bound)) continue;
       glBindVertexArray(g->vao);
@@ -677,6 +792,7 @@ void GlRenderer::DrawFrame(int fbW, int fbH, const UiDrawList& ui) {
   if (!ready_) return;
   ++frame_;
   stats_ = {};
+  newUploadMs_ = 0;
   PassClock clock(passTiming_);
   Camera::GetDrawOrder(cameras_);
   // Edge smoothing draws the world into a picture of its own and finishes it into the target.
@@ -687,6 +803,7 @@ void GlRenderer::DrawFrame(int fbW, int fbH, const UiDrawList& ui) {
   if (shadows) RenderShadowMap(lightVP, Light::main()->shadows);
   stats_.shadowMs = clock.Lap();
   glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+  WarmUp();
   // Nothing drawn yet: clear the whole screen so areas outside every camera are black.
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, fbW, fbH);

@@ -15,6 +15,8 @@
 // renderbuffer) of the screen size and then stretches it into the window with a linear-filtered
 // blit, for a set resolution that differs from the window's.
 #include <array>
+#include <bitset>
+#include <memory>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -84,11 +86,22 @@ class GlRenderer {
   };
 
   GpuMesh* MeshFor(const Mesh& mesh);
+  // The world passes upload what is new only up to a budget a frame: a level's creation frame
+  // would otherwise upload all of it at once (behind the loading overlay, which the world is
+  // drawn under). What is over the budget is drawn from the next frame, when it is its turn;
+  // null / false until then. Changed versions of meshes already up (dents) always go.
+  static constexpr double kNewUploadBudgetMs = 3.0;
+  GpuMesh* WorldMesh(const Mesh& mesh);
+  bool WorldTexture(const Image* image, unsigned& texture);
   unsigned TextureFor(const Image* image);
   void UploadMipmaps(const Image& image);
   void Evict();
   void UploadAhead();
+  void WarmUp();
+  void WarmDraw(unsigned frameFeatures, unsigned lighting, unsigned textureKind, bool blended);
   bool ComputeShadow(Mat4& lightViewProjection);
+  // Makes the map's texture and framebuffer at this size, filtered for this kind of shadow.
+  void EnsureShadowMap(int size, LightShadows kind);
   void RenderShadowMap(const Mat4& lightViewProjection, LightShadows kind);
   void DrawCamera(const Camera& camera, int fbWidth, int fbHeight, bool withShadows, const Mat4& lightVP);
   gl::LitCameraValues CameraValues(const Camera& camera, const Mat4& lightVP) const;
@@ -131,6 +144,7 @@ class GlRenderer {
   unsigned whiteTexture_ = 0;
   Image particleDot_;
   std::uint64_t frame_ = 0;
+  double newUploadMs_ = 0;  // spent this frame on first uploads in the world passes
   // Uploading ahead: renderers seen, and where the scan of new ones stands.
   std::uint64_t renderersSeen_ = 0;
   size_t uploadScan_ = 0;
@@ -141,6 +155,11 @@ class GlRenderer {
   std::vector<float> scratch_;  // interleaving buffer, reused every frame
   std::vector<std::uint32_t> scratchIndices_;
   std::array<std::vector<std::uint8_t>, 2> mips_;  // mipmap levels being made, alternately
+  // Warming up the software rasteriser's programs (see WarmUp).
+  std::bitset<128> warmed_;  // by WarmKey
+  std::vector<std::shared_ptr<Image>> warmTextures_;
+  std::shared_ptr<Mesh> warmMesh_;
+  std::vector<DrawItem> warmItems_;
 };
 
 }  // namespace plat
