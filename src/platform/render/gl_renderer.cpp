@@ -512,7 +512,12 @@ void GlRenderer::RenderShadowMap(const Mat4& lightVP, LightShadows kind) {
   // is written to the map.
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  glDisable(GL_CULL_FACE);  // thin and open meshes (planes, text) cast from both sides
+  // Only the faces turned to the sun cast: the world is drawn one-sided too (planes and signs
+  // face the camera, which has the sun behind it), and for a closed mesh the far side adds
+  // nothing to the map. On software GL this halves the triangles the main thread sets up.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
   glUseProgram(depthProgram_);
