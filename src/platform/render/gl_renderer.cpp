@@ -332,6 +332,31 @@ void GlRenderer::WarmUp() {
       }
 }
 
+void GlRenderer::WarmShadowPass() {
+  // The depth program's first caster would otherwise compile in the frame a level appears. One
+  // pixel into the map, which the shadow pass clears right after.
+  if (!warmMesh_) return;
+  EnsureShadowMap(QualitySettings::shadowMapSize(), Light::main() ? Light::main()->shadows : LightShadows::Soft);
+  GpuMesh* g = MeshFor(*warmMesh_);
+  if (!g || !g->indexCount) return;
+  shadowPassWarmed_ = true;
+  DrawItem item;
+  item.mesh = warmMesh_.get();
+  warmItems_.assign(1, item);
+  UploadInstances(warmItems_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 1, 1);
+  SetShadowPassState();
+  glUseProgram(depthProgram_);
+  SetMat4(depthProgram_, "u_lightViewProj", Mat4(1.0f));
+  glBindVertexArray(g->vao);
+  BindInstanceAttributes(0);
+  glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, 1);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_SCISSOR_TEST);
+}
+
 void GlRenderer::WarmDraw(unsigned frameFeatures, unsigned lighting, unsigned textureKind, bool blended) {
   GpuMesh* g = MeshFor(*warmMesh_);
   if (!g || !g->indexCount) return;
@@ -508,18 +533,7 @@ void GlRenderer::RenderShadowMap(const Mat4& lightVP, LightShadows kind) {
   // Casters stay off the outermost texels: lookups beyond the map clamp to them and read "lit".
   glEnable(GL_SCISSOR_TEST);
   glScissor(1, 1, size - 2, size - 2);
-  // The interface pass of the previous frame left depth testing off, and without it nothing
-  // is written to the map.
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  // Only the faces turned to the sun cast: the world is drawn one-sided too (planes and signs
-  // face the camera, which has the sun behind it), and for a closed mesh the far side adds
-  // nothing to the map. On software GL this halves the triangles the main thread sets up.
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glFrontFace(GL_CW);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(2.0f, 4.0f);
+  SetShadowPassState();
   glUseProgram(depthProgram_);
   SetMat4(depthProgram_, "u_lightViewProj", lightVP);
   queue_.CollectShadowCasters(lightVP);
@@ -528,6 +542,23 @@ void GlRenderer::RenderShadowMap(const Mat4& lightVP, LightShadows kind) {
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+}
+
+void GlRenderer::SetShadowPassState() {
+  // The interface pass of the previous frame left depth testing off, and without it nothing
+  // is written to the map.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  // Only the faces turned to the sun cast: the world is drawn one-sided too (planes and signs
+  // face the camera, which has the sun behind it), and for a closed mesh the far side adds
+  // nothing to the map. On software GL this halves the triangles the main thread sets up.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
 }
 
 gl::LitCameraValues GlRenderer::CameraValues(const Camera& camera, const Mat4& lightVP) const {
@@ -805,6 +836,7 @@ void GlRenderer::DrawFrame(int fbW, int fbH, const UiDrawList& ui) {
   drawFbo_ = finishing_ ? scene_.fbo : targetFbo_;
   Mat4 lightVP(1.0f);
   const bool shadows = ComputeShadow(lightVP);
+  if (shadows && !shadowPassWarmed_) WarmShadowPass();
   if (shadows) RenderShadowMap(lightVP, Light::main()->shadows);
   stats_.shadowMs = clock.Lap();
   glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);

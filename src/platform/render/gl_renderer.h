@@ -98,6 +98,8 @@ class GlRenderer {
   void Evict();
   void UploadAhead();
   void WarmUp();
+  void WarmShadowPass();
+  void SetShadowPassState();
   void WarmDraw(unsigned frameFeatures, unsigned lighting, unsigned textureKind, bool blended);
   bool ComputeShadow(Mat4& lightViewProjection);
   // Makes the map's texture and framebuffer at this size, filtered for this kind of shadow.
@@ -159,6 +161,7 @@ class GlRenderer {
   std::bitset<128> warmed_;  // by WarmKey
   std::vector<std::shared_ptr<Image>> warmTextures_;
   std::shared_ptr<Mesh> warmMesh_;
+  bool shadowPassWarmed_ = false;
   std::vector<DrawItem> warmItems_;
 };
 
