@@ -301,8 +301,10 @@ def barrier(i, width):
     return node("Barrier_%02d" % i, (0, 0, BARRIER_FIRST_Z + BARRIER_SPACING * i), tag="Barrier", layer="Trigger", components=[
         {"type": "Rigidbody", "mass": 50, "isKinematic": True},
         # The hit box is the trigger volume: deep and tall enough that a fast or flying car is
-        # seen before it reaches the barrier; the barrier never stops a car.
-        {"type": "BoxCollider", "isTrigger": True, "center": [0, 2.6, -1.5], "size": vec(width, 4.8, 5.0)},
+        # seen before it reaches the barrier; the barrier never stops a car. A little narrower than
+        # the road, clear of the edge rails: touching them, every barrier broke (and owed its
+        # payout) the moment the level was built.
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 2.6, -1.5], "size": vec(width - 0.5, 4.8, 5.0)},
         {"type": "Barrier_01", "ComboNumberText": "Barrier_%02d/Label" % i, "OrjMesh": "Barrier_%02d/Whole" % i,
          "PartsCont": "Barrier_%02d/Parts" % i, "Body": "Barrier_%02d" % i, "HitBox": ""}],
         children=[node("Whole", (0, 0.6, 0), box_mesh(size, "Barrier"), layer="Default"),
