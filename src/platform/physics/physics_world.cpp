@@ -8,6 +8,7 @@
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/hinge_joint.h"
+#include "platform/physics/ordered_dynamics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 
@@ -42,8 +43,8 @@ PhysicsWorld::PhysicsWorld(Engine* engine, int order) : engine_(engine) {
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                     config_.get());
+  world_ = std::make_unique<OrderedDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                  config_.get());
   filter_ = std::make_unique<LayerFilterCallback>();
   filter_->world = this;
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
