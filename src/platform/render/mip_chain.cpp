@@ -6,7 +6,7 @@ namespace plat {
 
 bool HalveRgba8(const std::uint8_t* pixels, int width, int height, std::vector<std::uint8_t>& out, int& outWidth,
                 int& outHeight) {
-  if (!pixels || width <= 1 && height <= 1) return false;
+  if (!pixels || (width <= 1 && height <= 1)) return false;
   const int w = std::max(1, width / 2), h = std::max(1, height / 2);
   out.resize(size_t(w) * h * 4);
   for (int y = 0; y < h; ++y) {
