@@ -393,6 +393,12 @@ std::shared_ptr<LoadRequest> Resources::LoadAsync(std::string_view path) {
   if (TemplatePtr t = Cached(path)) {
     req->workerResult_ = t;
     req->workerDone_ = true;
+  } else if (R().deterministic) {
+    // Parsed here rather than on a worker: a worker's allocations interleave with the main
+    // thread's by timing, and where a template's data lands must not change how a run goes.
+    // The request still completes after its fixed number of frames.
+    req->workerResult_ = LoadUncached(req->path_, &req->workerProgress_);
+    req->workerDone_ = true;
   } else {
     LoadRequest* raw = req.get();
     req->thread_ = std::make_shared<std::thread>([raw] {
