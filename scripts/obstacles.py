@@ -420,13 +420,16 @@ def car_profile(car):
     return round(bonnet * 20) / 20, round((bonnet + spec["cabin"][1]) * 20) / 20
 
 
-def head_lift(profile, crush, rest_bottom):
+def head_lift(profile, crush, rest_bottom, deepest=None):
     """How high a press stands so that its head, down, stops `crush` of the way from the roof of
-    the car its level is made for down to its bonnet: every car is caught, a tall one as hard as
-    a low one. `rest_bottom` is the head's underside above the press's own origin when down (the
-    clip's low key less half the head)."""
+    the car its level is made for down to its bonnet (but no more than `deepest` below the roof):
+    every car is caught, a tall one as hard as a low one. `rest_bottom` is the head's underside
+    above the press's own origin when down (the clip's low key less half the head)."""
     bonnet, roof = profile
-    return roof - crush * (roof - bonnet) - rest_bottom
+    depth = crush * (roof - bonnet)
+    if deepest is not None:
+        depth = min(depth, deepest)
+    return roof - depth - rest_bottom
 
 
 def obstacle_node(kind, difficulty, base, profile=DEFAULT_PROFILE):
@@ -441,7 +444,8 @@ def obstacle_node(kind, difficulty, base, profile=DEFAULT_PROFILE):
         return press_dik_row(count=2 + min(d, 2), lift=head_lift(profile, 0.55 + 0.12 * d, 0.1))
     if kind == "HammerRow":
         return hammer_row(count=4 + min(d, 2), speed=0.8 + 0.1 * d, frames=0.12,
-                          lift=head_lift(profile, 0.5 + 0.1 * d, 0.2), rows=2 if d >= 3 else 1,
+                          lift=head_lift(profile, min(0.6 + 0.1 * d, 0.8), 0.2, deepest=0.45),
+                          rows=2 if d >= 5 else 1,
                           row_gap=7.0)
     if kind == "CylinderRow":
         # The first rows have no rails: a car shoved by a cylinder may go over the edge.
