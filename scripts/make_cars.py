@@ -534,7 +534,7 @@ def make_deformable(body):
 # times its falloff), capped per collision below; so a wheel survives a knock or two, and a car
 # beaten all the way through a row of hammers loses its wheels. The tougher cars of the ladder
 # take less from each hit (their DamageFactor).
-WHEEL_HEALTH = 16
+WHEEL_HEALTH = 15
 # The most one collision takes from a wheel: no single crash (a wall met at full speed, the
 # landing of the finish ramp) loses a wheel; being beaten again and again does.
 WHEEL_MAX_DAMAGE = 10

@@ -444,7 +444,7 @@ def obstacle_node(kind, difficulty, base, profile=DEFAULT_PROFILE):
         return press_dik_row(count=2 + min(d, 2), lift=head_lift(profile, 0.55 + 0.12 * d, 0.1))
     if kind == "HammerRow":
         return hammer_row(count=4 + min(d, 2), speed=0.8 + 0.1 * d, frames=0.12,
-                          lift=head_lift(profile, min(0.6 + 0.1 * d, 0.8), 0.2, deepest=0.55),
+                          lift=head_lift(profile, min(0.7 + 0.1 * d, 0.8), 0.2, deepest=0.55),
                           rows=2 if d >= 5 else 1,
                           row_gap=7.0)
     if kind == "CylinderRow":
