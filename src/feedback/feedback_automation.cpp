@@ -10,8 +10,7 @@ const bool kRegistered = [] {
   plat::Automation::SetDumpSection("audio", [] { return plat::AudioSystem::DumpState(); });
   plat::Automation::SetCondition("praise", [](std::string_view) {
     M_TextFeedback* feedback = M_TextFeedback::I();
-    plat::GameObject* cont = feedback ? feedback->TextFeedbackCont.get() : nullptr;
-    return cont && !cont->children().empty();
+    return feedback && feedback->praisesShown() > 0;
   });
   return true;
 }();

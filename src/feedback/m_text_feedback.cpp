@@ -66,6 +66,7 @@ plat::Text* M_TextFeedback::MakeText(const std::vector<std::string>& words) {
     return nullptr;
   }
   if (!words.empty()) text->SetText(words[size_t(dice_.Range(0, int(words.size())))]);
+  ++praisesShown_;
   return text;
 }
 
@@ -112,10 +113,11 @@ void M_TextFeedback::Animate(plat::Text& text, plat::Vec2 placed, bool unscaled)
   plat::DoScale(t, plat::Vec3(1), 0.25f).SetEase(Ease::OutBounce).SetUnscaled(unscaled);
   const float drift = float(dice_.Range(-100, 100));
   plat::Ref<plat::Text> label(&text);
+  plat::Ref<plat::GameObject> made(MadeObject(text));
   plat::DoLocalMove(t, {placed.x + drift, placed.y + 500, 0}, 0.5f)
       .SetEase(Ease::OutSine)
       .SetUnscaled(unscaled)
-      .OnComplete([label, unscaled] {
+      .OnComplete([label, made, unscaled] {
         plat::Text* shown = label.get();
         if (!shown) return;
         VibrationPresets::Vibrate20ms();
@@ -125,8 +127,26 @@ void M_TextFeedback::Animate(plat::Text& text, plat::Vec2 placed, bool unscaled)
         const plat::Vec3 p = at.localPosition();
         const float side = p.x >= 0 ? 300.0f : -300.0f;
         plat::DoLocalMove(at, {p.x + side, p.y + 300, 0}, 1).SetDelay(0.25f).SetEase(Ease::OutSine).SetUnscaled(unscaled);
-        plat::DoColor(*shown, plat::Color{1, 1, 1, 0}, 0.75f).SetDelay(0.5f).SetEase(Ease::OutSine).SetUnscaled(unscaled);
+        plat::DoColor(*shown, plat::Color{1, 1, 1, 0}, 0.75f)
+            .SetDelay(0.5f)
+            .SetEase(Ease::OutSine)
+            .SetUnscaled(unscaled)
+            .OnComplete([made] {
+              // Faded words are gone from view: they go a moment later, so long play does not
+              // pile up thousands of invisible labels.
+              if (plat::GameObject* object = made.get()) object->scene()->Destroy(object, kFadedWordSeconds);
+            });
       });
+}
+
+plat::GameObject* M_TextFeedback::MadeObject(plat::Text& text) const {
+  // A word is made from the template under the container: its root goes, not just its label.
+  plat::GameObject* object = text.gameObject();
+  const plat::GameObject* cont = TextFeedbackCont.get();
+  for (plat::GameObject* up = object; up; up = up->parent()) {
+    if (up->parent() == cont) return up;
+  }
+  return object;
 }
 
 void M_TextFeedback::Fields(plat::FieldVisitor& f) {

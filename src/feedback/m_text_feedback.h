@@ -38,8 +38,13 @@ class M_TextFeedback : public plat::Component, public ManagerSlot<M_TextFeedback
   const std::vector<std::string>& positiveText() const { return positiveText_; }
   const std::vector<std::string>& positiveBonusLevelText() const { return positiveBonusLevelText_; }
 
-  // The pop, rise, drift and fade of a text placed there (canvas units from the centre).
+  // The pop, rise, drift and fade of a text placed there (canvas units from the centre). A
+  // faded word is destroyed kFadedWordSeconds after its fade.
   void Animate(plat::Text& text, plat::Vec2 placed, bool unscaled);
+  static constexpr float kFadedWordSeconds = 0.5f;
+
+  // Praise words made since the game scene started (the words themselves go once faded).
+  int praisesShown() const { return praisesShown_; }
 
   void Awake() override;
   void Fields(plat::FieldVisitor& f) override;
@@ -49,8 +54,11 @@ class M_TextFeedback : public plat::Component, public ManagerSlot<M_TextFeedback
   // Where the car is, from the canvas centre, in canvas units.
   plat::Vec2 CarPlace() const;
   plat::Vec2 BonusPlace() const;
+  // The object made for this word: its ancestor right under the container (or its own).
+  plat::GameObject* MadeObject(plat::Text& text) const;
 
   std::vector<std::string> positiveBonusLevelText_;
   std::vector<std::string> positiveText_;
   plat::RandomStream dice_;
+  int praisesShown_ = 0;
 };

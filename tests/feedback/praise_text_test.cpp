@@ -128,6 +128,20 @@ TEST_F(PraiseTest, WordsDriftOutwardAndVibrateOnlyWithVibrationOn) {
   }
 }
 
+TEST_F(PraiseTest, FadedWordsLeaveTheSceneSoLongPlayDoesNotPileThemUp) {
+  // A word every 0.3 s for 6 s: each lives 1.75 s and goes half a second after its fade.
+  size_t most = 0;
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_NE(feedback->Create(), nullptr);
+    Frames(30);
+    most = std::max(most, feedback->TextFeedbackCont->children().size());
+  }
+  EXPECT_LE(most, 9u);
+  Frames(250);
+  EXPECT_EQ(Praises(), 0);
+  EXPECT_EQ(feedback->praisesShown(), 20);
+}
+
 TEST_F(PraiseTest, BonusPraiseKeepsItsPaceWhileTimeIsSlowed) {
   plat::Time::SetTimeScale(0.1f);
   plat::Text* text = feedback->CreateBonusLevelFeedback();
