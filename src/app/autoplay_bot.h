@@ -29,8 +29,12 @@ class AutoplayBot {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // Where the lines go (stdout by default).
-  std::function<void(const std::string&)> print = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+  // Where the lines go (stdout by default). Each line is flushed as it is printed: a soak reads
+  // them through a pipe, and a game that crashes must not take its last levels' lines with it.
+  std::function<void(const std::string&)> print = [](const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  };
   // A level that has not ended after this many game seconds stops the bot.
   double levelTimeout = 600;
   // A level that is not ready to drive after this many game seconds stops the bot too.
