@@ -96,18 +96,18 @@ TEST_F(SeedRepeat, TheSameSeedPlaysTheSameLevelsInAnotherDataFolder) {
   EXPECT_EQ(first, second);
 }
 
-// Folders of very different path lengths move where the game's strings land in the heap, and one
-// order in the physics still follows that layout where knocked barrier pieces meet along the end
-// road (docs/automation.md). Until it is found this case is skipped rather than left to pass or
-// fail with the name of the folder a build happens to live in.
+// Folders of very different path lengths move where everything the game allocates lands in the
+// heap. Knocked glass splinters and barrier pieces at the end road showed it: a body that made
+// the car ignore it and was then destroyed left the car ignoring whatever body came next at
+// that address, so a barrier piece was hit in one folder and passed through in the other.
+// Which lengths part the runs depends on the heap of the machine and where the test folder is,
+// so the runs go in folders from one letter to well past a hundred.
 TEST_F(SeedRepeat, TheSameSeedPlaysTheSameLevelsInFoldersOfAnyPathLength) {
-  GTEST_SKIP() << "known: a layout-bound physics order parts runs in folders of different path "
-                  "lengths after a few end roads";
   const std::vector<std::string> first = PlayTenLevels("d");
-  const std::vector<std::string> second =
-      PlayTenLevels("a-folder-whose-name-is-much-longer-than-the-first/and-deeper/data");
   ASSERT_EQ(first.size(), 10u);
-  EXPECT_EQ(first, second);
+  const std::vector<std::string> folders = {
+      "dd/d", "a-folder-whose-name-is-much-longer-than-the-first/and-deeper/data", std::string(150, 'q') + "/d"};
+  for (const std::string& folder : folders) EXPECT_EQ(PlayTenLevels(folder), first) << folder;
 }
 
 }  // namespace

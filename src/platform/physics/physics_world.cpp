@@ -155,6 +155,11 @@ void PhysicsWorld::AddBody(Rigidbody* b) {
   b->shapeDirty_ = true;
   b->inWorld_ = false;
   b->hasKinematicTarget_ = false;
+  for (Rigidbody* other : b->passThrough_) {
+    if (!other->body_) continue;
+    b->body_->setIgnoreCollisionCheck(other->body_.get(), true);
+    other->body_->setIgnoreCollisionCheck(b->body_.get(), true);
+  }
   bodies_.push_back(b);
   bindingDirty_ = true;
 }
@@ -179,6 +184,9 @@ void PhysicsWorld::RemoveBody(Rigidbody* b) {
   b->pendingVelocity_ = FromBt(b->body_->getLinearVelocity());
   b->pendingAngularVelocity_ = FromBt(b->body_->getAngularVelocity());
   b->members_.clear();
+  for (Rigidbody* other : b->passThrough_) {
+    if (other->body_) other->body_->setIgnoreCollisionCheck(b->body_.get(), false);
+  }
   b->body_.reset();
   b->compound_.reset();
   b->world_ = nullptr;

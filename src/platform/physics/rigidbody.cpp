@@ -1,5 +1,7 @@
 #include "platform/physics/rigidbody.h"
 
+#include <algorithm>
+
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/core/fields.h"
@@ -18,6 +20,7 @@ Rigidbody::Rigidbody() = default;
 
 Rigidbody::~Rigidbody() {
   if (world_) world_->RemoveBody(this);
+  for (Rigidbody* other : passThrough_) std::erase(other->passThrough_, this);
 }
 
 void Rigidbody::OnEnable() {
@@ -253,9 +256,21 @@ void Rigidbody::Sleep() {
 
 bool Rigidbody::IgnoreCollisionWith(Rigidbody& other, bool ignore) {
   if (!body_ || !other.body_ || &other == this) return false;
+  if (ignore == IgnoresCollisionWith(other)) return true;  // Bullet would hold a pair twice
+  if (ignore) {
+    passThrough_.push_back(&other);
+    other.passThrough_.push_back(this);
+  } else {
+    std::erase(passThrough_, &other);
+    std::erase(other.passThrough_, this);
+  }
   body_->setIgnoreCollisionCheck(other.body_.get(), ignore);
   other.body_->setIgnoreCollisionCheck(body_.get(), ignore);
   return true;
+}
+
+bool Rigidbody::IgnoresCollisionWith(const Rigidbody& other) const {
+  return std::find(passThrough_.begin(), passThrough_.end(), &other) != passThrough_.end();
 }
 
 void Rigidbody::WakeUp() {

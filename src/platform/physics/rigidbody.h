@@ -74,8 +74,10 @@ class Rigidbody : public Component {
   void Refresh();
 
   // This body and the other pass through each other from now on (a part knocked off a car and
-  // the car). Both must be in the world (Flush the world after creating a body); false if not.
+  // the car), also after either is disabled and enabled again, until one of them is destroyed.
+  // Both must be registered with a world; false if not.
   bool IgnoreCollisionWith(Rigidbody& other, bool ignore = true);
+  bool IgnoresCollisionWith(const Rigidbody& other) const;
 
   void Sleep();
   void WakeUp();
@@ -119,6 +121,10 @@ class Rigidbody : public Component {
   std::unique_ptr<btCompoundShape> compound_;
   std::unique_ptr<btRigidBody> body_;
   std::vector<Collider*> members_;  // the compound's children, by child index
+  // Bodies this one passes through, both ways. Bullet keeps such pairs as raw pointers to its
+  // bodies, so the world takes them out of the partner whenever this body's Bullet body goes:
+  // a pointer left behind would make the car ignore whatever body is next made at that address.
+  std::vector<Rigidbody*> passThrough_;
   bool shapeDirty_ = true;
   bool inWorld_ = false;
   int depth_ = 0;
