@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "bonus/bonus_level_pieces.h"
 #include "cameras/camera_shake.h"
 #include "cameras/camera_target.h"
 #include "cameras/m_camera.h"
@@ -76,6 +77,7 @@ void BonusLevelController::OnEnable() {
   plat::Time::SetTimeScale(1);
   // Each bonus level begins its own run.
   if (M_Game* game = M_Game::I()) game->BonusLevelStarted = false;
+  ShowBonusCaption(true);
   // The level is hidden while the wheel of fortune turns; the needle swings on when it is back.
   if (started_ && !boostTween_.IsActive()) StartNeedle();
 }
@@ -87,6 +89,15 @@ void BonusLevelController::OnDisable() {
   captionTween_.Kill(false);
   _yawTween.Kill(false);
   ShowGauge(false);
+  ShowBonusCaption(false);
+}
+
+void BonusLevelController::ShowBonusCaption(bool shown) {
+  plat::Scene* scene = plat::Scene::Current();
+  if (!scene) return;
+  std::vector<BonusLevelLevelInfo*> captions;
+  scene->FindObjectsOfType(captions, true);
+  for (BonusLevelLevelInfo* caption : captions) caption->SetEnabled(shown);
 }
 
 void BonusLevelController::StartNeedle() {

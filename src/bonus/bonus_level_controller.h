@@ -100,6 +100,8 @@ class BonusLevelController : public plat::Component {
   void StartNeedle();
   void FindGauge();
   void ShowGauge(bool shown);
+  // The level caption reads "Bonus Level" while this level is in play, not a regular level's number.
+  static void ShowBonusCaption(bool shown);
   static bool LevelOver();
   void StartRun();
   void GoodTap(const plat::Vec3& velocity);

@@ -25,6 +25,12 @@ void BonusLevelLevelInfo::OnEnable() {
   if (!children.empty()) children[0]->SetActive(false);
 }
 
+void BonusLevelLevelInfo::OnDisable() {
+  if (plat::GameObject* info = LevelInfoText.get()) info->SetActive(false);
+  const auto& children = gameObject()->children();
+  if (!children.empty()) children[0]->SetActive(true);
+}
+
 void BonusLevelLevelInfo::Fields(plat::FieldVisitor& f) {
   f("LevelInfoText", LevelInfoText);
   f("Leveltexts", Leveltexts);

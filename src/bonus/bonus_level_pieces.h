@@ -20,7 +20,9 @@ class BonusLevelChecker : public plat::Component {
   void Fields(plat::FieldVisitor& f) override;
 };
 
-// Shows the level caption in place of the panel's first child.
+// Shows the level caption in place of the panel's first child. Enabled while a bonus level is
+// in play; disabled again, it gives the first child back, so the next regular level reads its
+// number.
 class BonusLevelLevelInfo : public plat::Component {
   PLAT_COMPONENT(BonusLevelLevelInfo)
  public:
@@ -28,6 +30,7 @@ class BonusLevelLevelInfo : public plat::Component {
   std::vector<plat::Ref<plat::Text>> Leveltexts;
   std::vector<plat::Ref<plat::UiImage>> ActiveImages;
   void OnEnable() override;
+  void OnDisable() override;
   void Fields(plat::FieldVisitor& f) override;
 };
 

@@ -1,5 +1,7 @@
 #include "feedback/m_text_feedback.h"
 
+#include <algorithm>
+
 #include "cameras/m_camera.h"
 #include "feedback/vibration_presets.h"
 #include "flow/handler_binding.h"
@@ -103,7 +105,42 @@ plat::Text* M_TextFeedback::CreateBonusLevelFeedback() {
   return text;
 }
 
+plat::Vec2 M_TextFeedback::Room::Clamp(plat::Vec2 p) const {
+  return {std::clamp(p.x, min.x, std::max(min.x, max.x)), std::clamp(p.y, min.y, std::max(min.y, max.y))};
+}
+
+M_TextFeedback::Room M_TextFeedback::FitIntoArea(plat::Text& text) const {
+  Room room;
+  const plat::RectTransform* area = PraiseArea.get();
+  const plat::GameObject* cont = TextFeedbackCont.get();
+  const plat::RectTransform* contRect = cont ? cont->GetComponent<plat::RectTransform>() : nullptr;
+  plat::RectTransform* own = text.GetComponent<plat::RectTransform>();
+  if (!area || !contRect || !own) return room;
+  const plat::UiRect a = area->screenRect(), c = contRect->screenRect();
+  const float units = contRect->rect().width();
+  const float scale = units > 0 ? c.width / units : 0.0f;  // screen pixels per unit
+  if (scale <= 0) return room;
+  // The area in the container's units from its centre, y up.
+  const plat::Vec2 centre(c.x + c.width * 0.5f, c.y + c.height * 0.5f);
+  const plat::Vec2 lo((a.x - centre.x) / scale, (centre.y - (a.y + a.height)) / scale);
+  const plat::Vec2 hi((a.x + a.width - centre.x) / scale, (centre.y - a.y) / scale);
+  // One line as wide as the word, no wider than the area: a long translation shrinks.
+  const plat::Vec2 word = text.PreferredSize();
+  const plat::Vec2 size(std::min(word.x, hi.x - lo.x), std::min(word.y, hi.y - lo.y));
+  text.bestFit = true;
+  text.maxSize = text.fontSize;
+  text.minSize = std::min(text.minSize, text.fontSize);
+  own->sizeDelta = size;
+  room.min = lo + size * 0.5f;
+  room.max = hi - size * 0.5f;
+  return room;
+}
+
 void M_TextFeedback::Animate(plat::Text& text, plat::Vec2 placed, bool unscaled) {
+  // Every place the word passes is kept inside the praise area, so it shows whole, clear of the
+  // top bar's buttons, on any screen shape; where the area is small the moves get shorter.
+  const Room room = FitIntoArea(text);
+  placed = room.Clamp(placed);
   plat::Transform& t = text.transform();
   t.SetLocalPosition({placed.x, placed.y, 0});
   t.SetLocalScale(plat::Vec3(0));
@@ -114,10 +151,11 @@ void M_TextFeedback::Animate(plat::Text& text, plat::Vec2 placed, bool unscaled)
   const float drift = float(dice_.Range(-100, 100));
   plat::Ref<plat::Text> label(&text);
   plat::Ref<plat::GameObject> made(MadeObject(text));
-  plat::DoLocalMove(t, {placed.x + drift, placed.y + 500, 0}, 0.5f)
+  const plat::Vec2 risen = room.Clamp({placed.x + drift, placed.y + 500});
+  plat::DoLocalMove(t, {risen.x, risen.y, 0}, 0.5f)
       .SetEase(Ease::OutSine)
       .SetUnscaled(unscaled)
-      .OnComplete([label, made, unscaled] {
+      .OnComplete([label, made, unscaled, room] {
         plat::Text* shown = label.get();
         if (!shown) return;
         VibrationPresets::Vibrate20ms();
@@ -126,7 +164,8 @@ void M_TextFeedback::Animate(plat::Text& text, plat::Vec2 placed, bool unscaled)
         // Always outward: right of the centre drifts right, left of it left.
         const plat::Vec3 p = at.localPosition();
         const float side = p.x >= 0 ? 300.0f : -300.0f;
-        plat::DoLocalMove(at, {p.x + side, p.y + 300, 0}, 1).SetDelay(0.25f).SetEase(Ease::OutSine).SetUnscaled(unscaled);
+        const plat::Vec2 away = room.Clamp({p.x + side, p.y + 300});
+        plat::DoLocalMove(at, {away.x, away.y, 0}, 1).SetDelay(0.25f).SetEase(Ease::OutSine).SetUnscaled(unscaled);
         plat::DoColor(*shown, plat::Color{1, 1, 1, 0}, 0.75f)
             .SetDelay(0.5f)
             .SetEase(Ease::OutSine)
@@ -152,4 +191,5 @@ plat::GameObject* M_TextFeedback::MadeObject(plat::Text& text) const {
 void M_TextFeedback::Fields(plat::FieldVisitor& f) {
   f("TextFeedbackCont", TextFeedbackCont);
   f("CanvasRectTransform", CanvasRectTransform);
+  f("PraiseArea", PraiseArea);
 }

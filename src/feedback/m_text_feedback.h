@@ -25,6 +25,9 @@ class M_TextFeedback : public plat::Component, public ManagerSlot<M_TextFeedback
   plat::Ref<plat::GameObject> TextFeedbackCont;
   // The screen-sized canvas: half its size turns screen points into positions from its centre.
   plat::Ref<plat::RectTransform> CanvasRectTransform;
+  // Where a praise may show: the safe part of the screen below the top bar of buttons and
+  // captions. A word is fitted into it and never moves out of it (unset: no bounds).
+  plat::Ref<plat::RectTransform> PraiseArea;
 
   static const std::vector<std::string> kBonusLevelWords;
   static const std::vector<std::string> kRoadWords;
@@ -50,6 +53,15 @@ class M_TextFeedback : public plat::Component, public ManagerSlot<M_TextFeedback
   void Fields(plat::FieldVisitor& f) override;
 
  private:
+  // Where the centre of a text may go: PraiseArea in the container's units from its centre,
+  // less half the text's size.
+  struct Room {
+    plat::Vec2 min{-1e9f, -1e9f}, max{1e9f, 1e9f};
+    plat::Vec2 Clamp(plat::Vec2 p) const;
+  };
+  // Fits the text into PraiseArea (one line, shrunk when the word is wider than the area) and
+  // returns the room its centre has there.
+  Room FitIntoArea(plat::Text& text) const;
   plat::Text* MakeText(const std::vector<std::string>& words);
   // Where the car is, from the canvas centre, in canvas units.
   plat::Vec2 CarPlace() const;

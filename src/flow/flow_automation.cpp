@@ -6,7 +6,9 @@
 #include "flow/pieces/level.h"
 #include "platform/core/handlers.h"
 #include "platform/core/log.h"
+#include "platform/render/camera.h"
 #include "platform/render/text_mesh.h"
+#include "platform/ui/world_label_keep_out.h"
 #include "platform/services/automation.h"
 #include "platform/services/prefs_store.h"
 
@@ -25,6 +27,27 @@ bool ScreenShown(std::string_view arg) {
     index = index * 10 + (c - '0');
   }
   return menu->IsShown(index);
+}
+
+nlohmann::json Box(const plat::UiRect& r) { return {r.x, r.y, r.width, r.height}; }
+
+nlohmann::json WorldLabelsDump() {
+  nlohmann::json labels = nlohmann::json::array(), keepOut = nlohmann::json::array();
+  std::vector<plat::UiRect> rects;
+  plat::WorldLabelKeepOut::ShownRects(rects);
+  for (const plat::UiRect& r : rects) keepOut.push_back(Box(r));
+  if (const plat::Camera* camera = plat::Camera::main()) {
+    for (plat::Renderer* r : plat::Renderer::All()) {
+      auto* label = dynamic_cast<plat::TextMesh*>(r);
+      plat::UiRect box;
+      if (!label || !label->isActiveAndEnabled() || label->text().empty() || !label->isVisible()) continue;
+      if (!label->ScreenBox(*camera, box)) continue;
+      labels.push_back({{"text", label->text()},
+                        {"rect", Box(box)},
+                        {"drawn", !plat::TextMesh::Covered() && !label->HiddenFrom(*camera)}});
+    }
+  }
+  return {{"covered", plat::TextMesh::Covered()}, {"labels", labels}, {"keep_out", keepOut}};
 }
 
 const bool kRegistered = [] {
@@ -65,8 +88,10 @@ const bool kRegistered = [] {
     }
     return shown;
   });
-  // Whether a shown screen keeps the road's words and signs from drawing (WorldLabelCover).
-  Automation::SetDumpSection("world_labels", [] { return nlohmann::json{{"covered", plat::TextMesh::Covered()}}; });
+  // Whether a shown screen keeps the road's words and signs from drawing (WorldLabelCover), and
+  // where each world label in view lands on the screen: `drawn` is false while it would cross an
+  // interface counter (WorldLabelKeepOut), whose rectangles are listed as `keep_out`.
+  Automation::SetDumpSection("world_labels", [] { return WorldLabelsDump(); });
   Automation::SetDumpSection("level", []() -> nlohmann::json {
     M_Level* m = M_Level::I();
     Level* l = PlayedLevel();

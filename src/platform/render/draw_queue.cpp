@@ -58,7 +58,7 @@ void DrawQueue::Collect(const Camera& camera) {
     DrawItem item;
     Bounds world;
     const bool opaqueItem = MakeItem(*r, item, world);
-    if (!item.mesh || !frustum.Intersects(world)) continue;
+    if (!item.mesh || !frustum.Intersects(world) || r->HiddenFrom(camera)) continue;
     item.viewDepth = glm::dot(world.center - eye, forward);
     (opaqueItem ? opaque : transparent).push_back(item);
   }

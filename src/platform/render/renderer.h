@@ -14,6 +14,7 @@
 
 namespace plat {
 
+class Camera;
 class Image;
 class Mesh;
 
@@ -55,6 +56,9 @@ class Renderer : public Component {
   virtual bool GetLocalBounds(Bounds& out) const = 0;
   // What to draw; false when there is nothing (no mesh, empty text).
   virtual bool GetDrawable(Drawable& out) const = 0;
+  // Left out of this camera's picture even though it is in view (a world label that would
+  // cross an interface counter).
+  virtual bool HiddenFrom(const Camera&) const { return false; }
   // The world-space axis-aligned box around the drawn geometry.
   Bounds bounds() const;
   // Inside the view of at least one enabled camera (frustum against world bounds). The same

@@ -1,7 +1,9 @@
 #include "platform/render/text_mesh.h"
 
 #include "platform/core/fields.h"
+#include "platform/core/transform.h"
 #include "platform/ui/font_library.h"
+#include "platform/ui/world_label_keep_out.h"
 
 namespace plat {
 
@@ -94,6 +96,17 @@ bool TextMesh::GetDrawable(Drawable& out) const {
   out.unlit = true;
   out.transparent = true;
   return true;
+}
+
+bool TextMesh::ScreenBox(const Camera& camera, UiRect& out) const {
+  Bounds local;
+  if (!GetLocalBounds(local)) return false;
+  return ScreenBoxOf(camera, local, transform().localToWorldMatrix(), out);
+}
+
+bool TextMesh::HiddenFrom(const Camera& camera) const {
+  UiRect box;
+  return ScreenBox(camera, box) && WorldLabelKeepOut::Crosses(box);
 }
 
 void TextMesh::Fields(FieldVisitor& f) {

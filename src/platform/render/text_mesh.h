@@ -8,6 +8,7 @@
 
 #include "platform/render/mesh.h"
 #include "platform/render/renderer.h"
+#include "platform/render/ui_draw_list.h"
 #include "platform/ui/text_layout.h"
 
 namespace plat {
@@ -39,6 +40,11 @@ class TextMesh : public Renderer {
 
   bool GetLocalBounds(Bounds& out) const override;
   bool GetDrawable(Drawable& out) const override;
+  // Not drawn where it would cross an interface counter (WorldLabelKeepOut).
+  bool HiddenFrom(const Camera& camera) const override;
+  // Where the glyphs land on the screen (pixels, top-left origin); false when there is no text
+  // or part of it is behind the camera.
+  bool ScreenBox(const Camera& camera, UiRect& out) const;
   // The generated glyph quads (built on demand).
   const Mesh& mesh() const;
   void Fields(FieldVisitor& f) override;
