@@ -113,6 +113,7 @@ void M_Nitro::ResetForLevel() {
   nitroSliderValue = 0;
   taps_ = 0;
   pushedSpeed_ = 0;
+  pushLeft_ = 0;
   SetBar(0);
   if (plat::GameObject* panel = NitroPanel.get()) panel->SetActive(false);
   if (plat::Button* button = ButtonTapTapTap.get()) button->gameObject()->SetActive(true);
@@ -242,27 +243,36 @@ plat::Coroutine M_Nitro::NitroActiveIE() {
 
 void M_Nitro::Drain() {
   plat::Ref<M_Nitro> self(this);
+  pushLeft_ = std::abs(barValue_) / kDrainPerSecond;
   barTween(0, kDrainPerSecond)
       .SetSpeedBased()
       .SetEase(plat::Ease::Linear)
       .OnUpdate([self] {
-        if (self) self->DrainStep();
+        // Full throttle each frame, over what the driver asks; the push itself comes with
+        // the physics steps.
+        if (!self) return;
+        if (UserInput* input = CarInput()) input->SetAcceleration(1);
       })
       .OnComplete([self] {
         if (self) self->DrainDone();
       });
 }
 
-void M_Nitro::DrainStep() {
-  if (UserInput* input = CarInput()) input->SetAcceleration(1);
+void M_Nitro::FixedUpdate() {
+  if (pushLeft_ <= 0) return;
+  const float seconds = std::min(plat::Time::fixedDeltaTime(), pushLeft_);
+  pushLeft_ -= seconds;
+  Push(seconds);
+}
+
+void M_Nitro::Push(float seconds) {
   plat::GameObject* car = CurrentCar();
   auto* body = car ? car->GetComponent<plat::Rigidbody>() : nullptr;
   if (!body) return;
   const plat::Vec3 v = body->velocity();
   const float speed = glm::length(v);
   if (speed < 1e-4f) return;
-  // Once per frame, as the bar drains: the push is a share of the upgrade's factor per frame.
-  const float push = kPushPerFrame * PushFactor();
+  const float push = kPushPerSecond * seconds * PushFactor();
   body->SetVelocity(v + v / speed * push);
   pushedSpeed_ += push;
 }

@@ -28,7 +28,10 @@ class M_Nitro : public plat::Component, public ManagerSlot<M_Nitro> {
   static constexpr float kTapCharge = 0.25f;
   static constexpr float kTapAnimation = 0.5f;
   static constexpr float kDrainPerSecond = 0.5f;
-  static constexpr float kPushPerFrame = 0.11f;
+  // The push along the car's velocity per second of drain, times the upgrade's factor: 0.11 a
+  // frame at the 120 frames a second the game runs at, given per physics step so that a slow
+  // frame rate drives the car just as far.
+  static constexpr float kPushPerSecond = 0.11f * 120;
   static constexpr float kShakeSeconds = 10;
 
   plat::Ref<plat::Button> ButtonTapTapTap;
@@ -63,13 +66,14 @@ class M_Nitro : public plat::Component, public ManagerSlot<M_Nitro> {
   float BarValue() const { return barValue_; }
   int Taps() const { return taps_; }
   float PushedSpeed() const { return pushedSpeed_; }
-  // One frame of the fired nitro: full throttle and a push along the car's velocity.
-  void DrainStep();
+  // `seconds` of the fired nitro's push along the car's velocity.
+  void Push(float seconds);
   // The car's nitro flames are showing.
   static bool FlamesShown();
 
   void Awake() override;
   void Update() override;
+  void FixedUpdate() override;
   void Fields(plat::FieldVisitor& f) override;
 
  private:
@@ -90,4 +94,6 @@ class M_Nitro : public plat::Component, public ManagerSlot<M_Nitro> {
   float barValue_ = 0;
   int taps_ = 0;
   float pushedSpeed_ = 0;
+  // Seconds of push still owed by the fired nitro: the bar's whole drain, given step by step.
+  float pushLeft_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "cameras/camera_target_check.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -14,10 +15,10 @@
 #include "platform/core/handlers.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/core/time.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/tween/tween_manager.h"
 #include "vehicle/car_controller.h"
 
 PLAT_REGISTER_COMPONENT(CameraTargetCheck);
@@ -70,6 +71,16 @@ void CameraTargetCheck::JoinFraming() {
   framing->_targets.assign(1, plat::Ref<plat::GameObject>(gameObject()));
 }
 
+void CameraTargetCheck::FixedUpdate() {
+  plat::Rigidbody* body = tumble_.body.get();
+  if (!body) return;
+  tumble_.elapsed += plat::Time::fixedDeltaTime();
+  const float t = std::min(tumble_.elapsed / kTumbleSeconds, 1.0f);
+  const float x = tumble_.from + (kTumbleAngularVelocity - tumble_.from) * t;
+  body->SetAngularVelocity({x, tumble_.twist * x, 0});
+  if (t >= 1) tumble_.body = nullptr;
+}
+
 void CameraTargetCheck::OnTriggerEnter(plat::Collider& other) { OnEntered(other); }
 
 void CameraTargetCheck::OnEntered(plat::Collider& other) {
@@ -110,16 +121,10 @@ void CameraTargetCheck::LaunchFromRamp(plat::Collider& hitBox) {
   SetDamageFactor(car, kRampDamageFactor);
 
   if (auto* body = car->GetComponent<plat::Rigidbody>()) {
-    const float twist = plat::Random::Range(-1.0f, 1.0f);
-    plat::Ref<plat::Rigidbody> ref(body);
-    auto x = std::make_shared<float>(body->angularVelocity().x);
-    plat::TweenManager::Instance()
-        .To([x] { return *x; }, [x](float v) { *x = v; }, kTumbleAngularVelocity, kTumbleSeconds)
-        .SetEase(plat::Ease::Linear)
-        .OnUpdate([x, ref, twist] {
-          if (plat::Rigidbody* b = ref.get()) b->SetAngularVelocity({*x, twist * *x, 0});
-        })
-        .SetTarget(*body);
+    tumble_.body = body;
+    tumble_.from = body->angularVelocity().x;
+    tumble_.twist = plat::Random::Range(-1.0f, 1.0f);
+    tumble_.elapsed = 0;
   }
   CallIfPresent(kNosOff, gameObject());
 }

@@ -5,6 +5,11 @@
 #include <string_view>
 
 #include "platform/core/component.h"
+#include "platform/core/object.h"
+
+namespace plat {
+class Rigidbody;
+}
 
 class CameraTargetCheck : public plat::Component {
   PLAT_COMPONENT(CameraTargetCheck)
@@ -23,6 +28,9 @@ class CameraTargetCheck : public plat::Component {
   void Awake() override;
   void Start() override;
   void OnTriggerEnter(plat::Collider& other) override;
+  // The tumble is held on the body each physics step: set once a frame instead, a slow frame
+  // rate would let the barriers and rails turn the car between frames and toss it off the road.
+  void FixedUpdate() override;
 
   // What an entering collider causes, by the tag of its object.
   void OnEntered(plat::Collider& other);
@@ -32,4 +40,12 @@ class CameraTargetCheck : public plat::Component {
   void JoinFraming();
   void KnockOverSpectator(plat::Collider& other);
   void LaunchFromRamp(plat::Collider& hitBox);
+
+  struct Tumble {
+    plat::Ref<plat::Rigidbody> body;
+    float from = 0;     // angular velocity about x at the launch
+    float twist = 0;    // yaw share of the x rate, -1..1
+    float elapsed = 0;  // physics seconds since the launch
+  };
+  Tumble tumble_;
 };

@@ -43,6 +43,8 @@ Json CarSection() {
   Json out = {{"name", car->name()},
               {"position", Vec(position)},
               {"velocity", Vec(velocity)},
+              // The car's roof direction: (0, 1, 0) upright, y below 0 on its roof.
+              {"up", Vec(car->transform().up())},
               {"speed", controller ? controller->CurrentSpeed() : glm::length(velocity)},
               {"gear", controller ? Json(controller->CurrentGear()) : Json(nullptr)},
               {"rpm", controller ? Json(controller->EngineRPM) : Json(nullptr)},

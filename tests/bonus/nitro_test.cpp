@@ -125,12 +125,12 @@ TEST_F(NitroScene, TheNitroLevelSelectsThePush) {
   float pushed[2];
   for (int level : {0, 1}) {
     plat::PrefStore::Instance().SetInt("NitroLevel", level);
-    nitro->DrainStep();
+    nitro->Push(0.5f);
     pushed[level] = body->velocity().z;
     body->SetVelocity({0, 0, 10});
   }
-  EXPECT_NEAR(pushed[0] - 10, 0.11f, 1e-4);
-  EXPECT_NEAR(pushed[1] - 10, 0.22f, 1e-4);
+  EXPECT_NEAR(pushed[0] - 10, 6.6f, 1e-3);
+  EXPECT_NEAR(pushed[1] - 10, 13.2f, 1e-3);
 }
 
 }  // namespace

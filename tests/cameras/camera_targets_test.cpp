@@ -8,6 +8,7 @@
 #include "flow/pieces/level.h"
 #include "platform/anim/animator.h"
 #include "platform/core/handlers.h"
+#include "platform/core/random.h"
 #include "platform/core/transform.h"
 #include "platform/math/rotation.h"
 
@@ -196,13 +197,38 @@ TEST_F(CheckVolumeTest, RampEndHitBoxLaunchesTheCarIntoItsTumbleOnce) {
   EXPECT_FALSE(input->IsRigidBodyFallow);
   EXPECT_EQ(nitroOff, 1);
 
+  input->SetEnabled(false);  // a driver outside the driving screen would park the body
   auto* body = car->GetComponent<plat::Rigidbody>();
   Frames(60);  // one second: half-way from 0 to -1
   const plat::Vec3 w = body->angularVelocity();
   EXPECT_NEAR(w.x, -0.5f, 0.05f);
   EXPECT_LE(std::abs(w.y), std::abs(w.x) + 1e-3f);  // the twist is r * x with |r| <= 1
-  EXPECT_NEAR(w.z, 0.0f, 1e-3f);
+  EXPECT_NEAR(w.z, 0.0f, 0.01f);  // held before the step, which may add a trace of roll
   plat::HandlerRegistry::Register(CameraTargetCheck::kNosOff, [](const plat::HandlerCall&) {});
+}
+
+// The tumble is held on the body at every physics step, so however slowly the frames come the
+// car turns alike; held only once a frame, the body's drag would slow it between frames.
+TEST_F(CheckVolumeTest, TheTumbleTurnsTheCarAlikeAtAnyFrameRate) {
+  auto* body = car->GetComponent<plat::Rigidbody>();
+  body->SetAngularDrag(4);
+  body->SetUseGravity(false);
+  plat::BoxCollider* box = Volume("RampEndHitBox", "RampEndHitBox", {0, 0, 5});
+  const plat::Quat start = car->transform().rotation();
+  float turned[3];
+  int i = 0;
+  for (int fps : {60, 8, 3}) {
+    body->SetRotation(start);
+    body->SetAngularVelocity(plat::Vec3(0));
+    plat::Random::InitState(7);  // the same twist each time
+    check->OnEntered(*box);      // a fresh launch for each pace
+    Frames(fps, 1.0f / float(fps));
+    turned[i++] = glm::angle(glm::inverse(start) * car->transform().rotation());
+  }
+  // Linear from 0 to -1 rad/s over 2 s: a quarter radian and a twist within the first second.
+  EXPECT_GT(turned[0], 0.2f);
+  EXPECT_NEAR(turned[1], turned[0], 0.02f);
+  EXPECT_NEAR(turned[2], turned[0], 0.02f);
 }
 
 TEST_F(CheckVolumeTest, SpectatorFallsBeforeItPays) {

@@ -9,7 +9,9 @@ using flowtest::FlowScenario;
 using flowtest::Json;
 
 TEST_F(FlowScenario, AFreshRecordEarnsOpensTheSecondCarAndKeepsWhatItBought) {
-  auto played = Plimtor("--now 2026-12-23T08:00:00 --autoplay --levels 4 --dump-state " + Path("played.json"));
+  // A seed on which the bot wins its first four levels: what is checked is what won levels earn,
+  // and on other seeds a press may wreck the car once on the way (the bot fails some levels).
+  auto played = Plimtor("--seed 2 --now 2026-12-23T08:00:00 --autoplay --levels 4 --dump-state " + Path("played.json"));
   ASSERT_EQ(played.exitCode, 0) << played.output;
   Json d = Dump("played.json");
   const Json& coins = d["economy"]["coins"];

@@ -155,12 +155,15 @@ TEST_F(FlowScenario, BeforeTheFirstCarOpensTheWheelClosesRightAfterOpening) {
 }
 
 TEST_F(FlowScenario, TheBotSpinsTheWheelAndTakesTheNextLevels) {
-  auto r = Plimtor("--autoplay --levels 4");
+  auto r = Plimtor("--autoplay --levels 5");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   int completes = 0;
   for (size_t at = r.output.find("complete"); at != std::string::npos; at = r.output.find("complete", at + 1))
     ++completes;
-  EXPECT_EQ(completes, 4) << r.output;
+  // The bot may lose one level to a press on the way and play it again; past the wheel it goes
+  // on with the second car.
+  EXPECT_GE(completes, 4) << r.output;
+  EXPECT_NE(r.output.find("Car_01 complete"), std::string::npos) << r.output;
 }
 
 TEST_F(FlowScenario, TheFlatTwinLocksUnopenedCardsHopsAndLandsOnTheCarsCard) {

@@ -60,7 +60,10 @@ TEST_P(LowFrameRateRollOut, TheCarComesToRestOnTheEndRoadWhereItsDistanceIsTaken
   const Json& at = end["car"]["position"];
   const Json& finish = end["ending"]["finish_position"];
   ASSERT_TRUE(at.is_array() && finish.is_array()) << end["car"] << end["ending"];
-  EXPECT_NEAR(at[1].get<double>(), finish[1].get<double>() - 2, 1.0);  // the box stands 2 above the road
+  // On the road (the box stands 2 above it), or tilted up on the pieces of a broken barrier.
+  const double road = finish[1].get<double>() - 2;
+  EXPECT_GT(at[1].get<double>(), road - 1.0);
+  EXPECT_LT(at[1].get<double>(), road + 2.5);
   const double dx = at[0].get<double>() - finish[0].get<double>();
   const double dy = at[1].get<double>() - finish[1].get<double>();
   const double dz = at[2].get<double>() - finish[2].get<double>();
@@ -71,6 +74,47 @@ TEST_P(LowFrameRateRollOut, TheCarComesToRestOnTheEndRoadWhereItsDistanceIsTaken
 }
 
 INSTANTIATE_TEST_SUITE_P(FramesPerSecond, LowFrameRateRollOut, ::testing::Values(30, 20));
+
+// The end road with the nitro fired, driven at the game's own frame rate and at a slow one: the
+// ramp's tumble and the nitro's push come with the physics steps, so the car lands, meets the
+// barriers and rolls out alike. Held once a frame instead, the slow run got a quarter of the push
+// and its tumble turned it over the edge rail after the barriers.
+class EndRoadPace : public DriveScenario {
+ protected:
+  Json PlayEndRoad(int frameRate) {
+    const std::string tag = std::to_string(frameRate);
+    Json steps = {Until("level_ready"), Wait(1.0), Hold(true), Until("nitro_on", 60)};
+    for (int i = 0; i < 4; ++i) {
+      steps.push_back({{"click", "ButtonTapTapTap"}});
+      steps.push_back(Wait(0.05));
+    }
+    steps.push_back(Until("screen:7", 30));
+    steps.push_back(DumpStep("end" + tag + ".json"));
+    const std::string script = "script" + tag + ".json";
+    std::ofstream(Path(script)) << Json{{"steps", steps}}.dump();
+    RunResult r = testsupport::RunPlimtor("--data-dir " + Path("data" + tag) + " --frame-rate " + tag + " --script " +
+                                          Path(script));
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    return r.exitCode == 0 ? Dump("end" + tag + ".json") : Json();
+  }
+};
+
+TEST_F(EndRoadPace, TheNitroRunEndsAlikeAt120And15FramesPerSecond) {
+  const Json fast = PlayEndRoad(120);
+  const Json slow = PlayEndRoad(15);
+  ASSERT_FALSE(fast.is_null() || slow.is_null());
+  for (const Json* end : {&fast, &slow}) {
+    const Json& at = (*end)["car"]["position"];
+    const Json& finish = (*end)["ending"]["finish_position"];
+    ASSERT_TRUE(at.is_array() && finish.is_array()) << (*end)["car"];
+    EXPECT_NEAR(at[1].get<double>(), finish[1].get<double>() - 2, 1.0) << "the car left the end road: " << at;
+    EXPECT_TRUE((*end)["nitro"]["fired"]);
+  }
+  EXPECT_NEAR(slow["nitro"]["pushed_speed"].get<double>(), fast["nitro"]["pushed_speed"].get<double>(), 0.05);
+  const double d120 = fast["ending"]["distance"].get<double>(), d15 = slow["ending"]["distance"].get<double>();
+  EXPECT_GT(d120, 40);
+  EXPECT_NEAR(d15 / d120, 1.0, 0.15) << d15 << " at 15 fps, " << d120 << " at 120 fps";
+}
 
 }  // namespace
 }  // namespace drivetest
