@@ -120,7 +120,6 @@ void BonusLevelController::Start() {
   PlayerCarRigidbody = car ? car->GetComponent<plat::Rigidbody>() : nullptr;
   if (!car) plat::Log::Warning(name(), "Bonus level without the player's car");
   FindGauge();
-  ShowGauge(true);
   if (plat::Text* caption = BoostText.get()) caption->SetText(VelkoLocalizer::Localize("NITRO BOOST"));
   // The flames stand ready but dark until a good tap lights them.
   if (car) {
@@ -179,8 +178,9 @@ void BonusLevelController::Step(float unscaledDt, int fingers) {
     OnBonusLevelFingerDown();
   }
   // The screen navigator hides every screen it was not asked for; the gauge stays up for the
-  // whole run, until the result.
-  ShowGauge(!LevelOver());
+  // whole run, until the result. It comes with the run: before it, the start prompt has the
+  // middle of the screen, where the gauge would lie over it.
+  ShowGauge(_gameStarted && !LevelOver());
   if (plat::RectTransform* needle = BoostIndicator.get()) {
     needle->transform().SetLocalRotation(plat::math::FromEuler(0, 0, NeedleAngle(BoostRange)));
   }

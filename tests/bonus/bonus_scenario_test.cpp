@@ -84,4 +84,20 @@ TEST_F(BonusScenario, TheNextLevelRunsAtNormalSpeedAgain) {
   EXPECT_EQ(next["log"], Json::array());
 }
 
+TEST_F(BonusScenario, TheCaptionNamesTheBonusLevelAndTheNextLevelByItsNumberAgain) {
+  auto r = Play({"good"}, "caption",
+                {{{"click", "BonusLevelContinueButton"}}, Until("level_ready"), Wait(0.5), DumpStep("next.json")});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  // No regular level's number while the bonus level is played.
+  const Json during = Dump("caption_crash.json")["texts"];
+  EXPECT_EQ(during["BonusLevelCaption"], "Bonus Level");
+  for (const auto& [name, text] : during.items()) {
+    EXPECT_NE(text.get<std::string>().rfind("Level ", 0), 0u) << name << " shows " << text;
+  }
+  // Completed bonus levels count: the next level is the second.
+  const Json after = Dump("next.json")["texts"];
+  EXPECT_EQ(after["LevelText"], "Level 2");
+  EXPECT_FALSE(after.contains("BonusLevelCaption"));
+}
+
 }  // namespace

@@ -1,12 +1,16 @@
 // Every screen fits every window from 4:3 landscape to 9:21 portrait, and a phone's notch and
-// gesture bar cover none of it: the headless game laid out
-// for a window size walks the main screens (level start, settings, driving, fail, main menu and
-// its how-to page, roll-out, level complete), and the dump's layout section must show every label and control inside the
-// screen, every label's whole text, no two labels crossing and no label half under a control.
+// gesture bar cover none of it: the headless game laid out for a window size walks the screens
+// (level start, settings, driving, fail, main menu and its how-to page, roll-out, level
+// complete, the collection's fill offer, the wheel of fortune, the bonus level with its praise
+// words and its result), and the dump's layout section must show every label and control inside
+// the screen, every label's whole text, no two labels crossing, no label half under a control
+// and no two controls on top of each other. During the roll-out no word on the road crosses the
+// counters at the top of the view.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "flow_fixture.h"
 
@@ -25,8 +29,6 @@ const Window kWindows[] = {
     {"540x1170", "English", "64,0,40,0"},  // a phone with a notch and a gesture bar
 };
 
-const char* kScreens[] = {"start", "settings", "drive", "fail", "menu", "howto", "rolling", "complete"};
-
 struct Box {
   double x, y, w, h;
 };
@@ -38,11 +40,85 @@ bool Inside(const Box& a, const Box& b) {
   return a.x >= b.x - 1 && a.y >= b.y - 1 && a.x + a.w <= b.x + b.w + 1 && a.y + a.h <= b.y + b.h + 1;
 }
 
-class LayoutScenario : public FlowScenario, public ::testing::WithParamInterface<Window> {};
+// Two copies of one label drawn on one spot read as one (the coin total of two screens shown
+// together); praise words are many at once by design and fade as they drift.
+bool DrawsAsOne(const Json& d, const Json& a, const Json& b) {
+  if (a["name"] == "TextFeedback" && b["name"] == "TextFeedback") return true;
+  const Box x = BoxOf(a), y = BoxOf(b);
+  const bool sameSpot = std::abs(x.x - y.x) < 1 && std::abs(x.y - y.y) < 1 && std::abs(x.w - y.w) < 1 &&
+                        std::abs(x.h - y.h) < 1;
+  const Json& texts = d["texts"];
+  return sameSpot && texts.contains(a["name"]) && texts.contains(b["name"]) && texts[a["name"]] == texts[b["name"]];
+}
+
+// Every label and control of the dump inside the safe part of the screen, every label's whole
+// text shown, no two labels crossing and no label half under a control. A modal panel (its
+// backdrop named `modal`) covers what lies under it rather than crossing it.
+void ExpectLaidOut(const Json& d, const Window& w, const std::string& modal = "") {
+  const double width = d["screen_size"][0], height = d["screen_size"][1];
+  double top = 0, right = 0, bottom = 0, left = 0;
+  ASSERT_EQ(std::sscanf(w.insets, "%lf,%lf,%lf,%lf", &top, &right, &bottom, &left), 4);
+  ASSERT_FALSE(d["layout"].empty());
+  Json controls = Json::array(), labels = Json::array();
+  Json shown = d["layout"];
+  if (!modal.empty()) {
+    auto backdrop = std::find_if(shown.begin(), shown.end(), [&](const Json& e) { return e["name"] == modal; });
+    ASSERT_NE(backdrop, shown.end()) << modal;
+    shown.erase(shown.begin(), backdrop);
+  }
+  for (const Json& e : shown) {
+    const Box b = BoxOf(e);
+    // Only a press area covering the whole screen reaches under the covered edges.
+    const bool wholeScreen = b.w >= width - 1 && b.h >= height - 1;
+    if (!wholeScreen) {
+      EXPECT_TRUE(b.x >= left - 0.5 && b.y >= top - 0.5 && b.x + b.w <= width - right + 0.5 &&
+                  b.y + b.h <= height - bottom + 0.5)
+          << e["name"] << " leaves the safe part of the screen: " << e["rect"];
+    }
+    EXPECT_TRUE(e["fits"].get<bool>()) << e["name"] << " is cut";
+    (e["control"].get<bool>() ? controls : labels).push_back(e);
+  }
+  // Two labels never cross: a hint over the speed dial reads as neither.
+  for (size_t i = 0; i < labels.size(); ++i) {
+    for (size_t j = i + 1; j < labels.size(); ++j) {
+      if (DrawsAsOne(d, labels[i], labels[j])) continue;
+      EXPECT_FALSE(Overlap(BoxOf(labels[i]), BoxOf(labels[j]))) << labels[i]["name"] << " crosses " << labels[j]["name"];
+    }
+  }
+  // A caption lies inside its button; anything else half under a control is hidden by it.
+  for (const Json& label : labels) {
+    for (const Json& control : controls) {
+      const Box a = BoxOf(label), b = BoxOf(control);
+      EXPECT_FALSE(Overlap(a, b) && !Inside(a, b) && !Inside(b, a)) << label["name"] << " under " << control["name"];
+    }
+  }
+  // Two controls never overlap: the one on top would take the other's presses.
+  for (size_t i = 0; i < controls.size(); ++i) {
+    for (size_t j = i + 1; j < controls.size(); ++j) {
+      const Box a = BoxOf(controls[i]), b = BoxOf(controls[j]);
+      EXPECT_FALSE(Overlap(a, b) && !Inside(a, b) && !Inside(b, a))
+          << controls[i]["name"] << " overlaps " << controls[j]["name"];
+    }
+  }
+}
+
+class LayoutScenario : public FlowScenario, public ::testing::WithParamInterface<Window> {
+ protected:
+  std::string WindowArgs() const {
+    const Window& w = GetParam();
+    return std::string("--window-size ") + w.size + " --language " + w.language + " --safe-insets " + w.insets;
+  }
+  void ExpectScreens(const std::vector<std::string>& screens, const std::string& modalScreen = "",
+                     const std::string& modal = "") {
+    for (const std::string& screen : screens) {
+      SCOPED_TRACE(std::string(GetParam().size) + " " + GetParam().language + " " + screen);
+      ExpectLaidOut(Dump(screen + ".json"), GetParam(), screen == modalScreen ? modal : "");
+    }
+  }
+};
 }  // namespace
 
 TEST_P(LayoutScenario, EveryScreenFitsTheWindow) {
-  const Window& w = GetParam();
   auto r = Run({Until("level_ready"), Wait(1), DumpStep("start.json"), {{"click", "SettingsButtonStart"}}, Wait(0.3),
                 DumpStep("settings.json"), {{"click", "SettingsCloseButton"}}, Wait(0.1), {{"hold", true}}, Wait(1.5),
                 DumpStep("drive.json"), Call("M_Game.GameFail"), {{"hold", false}}, Until("screen:3"), Wait(0.5),
@@ -50,49 +126,81 @@ TEST_P(LayoutScenario, EveryScreenFitsTheWindow) {
                 {{"click", "TabHowTo"}}, Wait(1), DumpStep("howto.json"), {{"click", "TabPlay"}}, Wait(1),
                 {{"click", "PlayButton"}}, Wait(0.1), Until("level_ready"), Call("M_Game.GameComplete"), Wait(0.3),
                 DumpStep("rolling.json"), Until("screen:7"), Wait(1), DumpStep("complete.json")},
-               nullptr, std::string("--window-size ") + w.size + " --language " + w.language + " --safe-insets " + w.insets);
+               nullptr, WindowArgs());
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  for (const char* screen : kScreens) {
-    SCOPED_TRACE(std::string(w.size) + " " + w.language + " " + screen);
-    Json d = Dump(std::string(screen) + ".json");
-    const double width = d["screen_size"][0], height = d["screen_size"][1];
-    double top = 0, right = 0, bottom = 0, left = 0;
-    ASSERT_EQ(std::sscanf(w.insets, "%lf,%lf,%lf,%lf", &top, &right, &bottom, &left), 4);
-    ASSERT_FALSE(d["layout"].empty());
-    Json controls = Json::array(), labels = Json::array();
-    // The settings panel is modal: what lies under its backdrop is covered, not crossed.
-    Json shown = d["layout"];
-    if (std::string(screen) == "settings") {
-      auto backdrop = std::find_if(shown.begin(), shown.end(), [](const Json& e) { return e["name"] == "SettingsPanel"; });
-      ASSERT_NE(backdrop, shown.end());
-      shown.erase(shown.begin(), backdrop);
+  ExpectScreens({"start", "settings", "drive", "fail", "menu", "howto", "rolling", "complete"}, "settings",
+                "SettingsPanel");
+}
+
+// The rewarded offers (the car collection's fill offer, the wheel of fortune on a new car) and
+// the bonus level: its driving screen while praise words rise, and its graded result.
+TEST_P(LayoutScenario, OffersWheelAndBonusScreensFitTheWindow) {
+  const Json video = {{"rewarded_available", true}, {"rewarded_result", "watched"}};
+  auto offers = Run({{{"set_prefs", {{"LevelNumber", 5}, {"CurrentlevelType", 0}}}}, Until("level_ready"),
+                     Call("M_Game.GameComplete"), Until("screen:2"), Wait(0.6), DumpStep("offer.json"),
+                     {{"click", "NextLevelButton"}}, Wait(0.1), Until("level_ready"), Wait(1.5), DumpStep("wheel.json")},
+                    video, WindowArgs());
+  ASSERT_EQ(offers.exitCode, 0) << offers.output;
+  // The wheel's panel covers the level start under it.
+  ExpectScreens({"offer", "wheel"}, "wheel", "TapToSpinButton");
+
+  fs::remove_all(Path("data"));
+  const Json goodTap = Json::array({Until("bonus_needle:good", 5), Json{{"tap", true}}});
+  Json steps = {{{"set_prefs", {{"BonusLevelNumber", 5}}}}, Until("level_ready"), Wait(1), DumpStep("bonus_start.json"),
+                Json{{"click", "HoldToDriveArea"}}, Until("bonus_started", 5)};
+  for (const char* moment : {"praise_popping", "praise_risen", "praise_drifting"}) {
+    for (const Json& s : goodTap) steps.push_back(s);
+    steps.push_back(Json{{"wait_realtime", std::string(moment) == "praise_popping" ? 0.15 : 0.6}});
+    steps.push_back(DumpStep(std::string(moment) + ".json"));
+  }
+  for (Json s : {Until("level_complete", 40), Json{{"wait_realtime", 0.8}}, DumpStep("bonus_result.json")}) {
+    steps.push_back(s);
+  }
+  auto bonus = Run(steps, nullptr, WindowArgs());
+  ASSERT_EQ(bonus.exitCode, 0) << bonus.output;
+  ExpectScreens({"bonus_start", "praise_popping", "praise_risen", "praise_drifting", "bonus_result"});
+  // The praise was on the screen in those moments (the checks above had a word to judge).
+  int words = 0;
+  for (const char* moment : {"praise_popping", "praise_risen", "praise_drifting"}) {
+    const Json d = Dump(std::string(moment) + ".json");
+    for (const Json& e : d["layout"]) words += e["name"] == "TextFeedback";
+  }
+  EXPECT_GE(words, 3);
+}
+
+// While the car rolls out along the end road, the road's words ("40", "3x", the best distance)
+// pass under the distance counter and the coin counts at the top of the view: one that would
+// cross them is not drawn, whatever the camera does on the way.
+TEST_P(LayoutScenario, RoadWordsNeverCrossTheRollOutCounters) {
+  Json steps = {Until("level_ready"), Wait(1), {{"hold", true}}, Until("level_complete", 120)};
+  const int kMoments = 10;
+  for (int i = 0; i < kMoments; ++i) {
+    steps.push_back(DumpStep("roll_" + std::to_string(i) + ".json"));
+    steps.push_back(Wait(0.4));
+  }
+  auto r = Run(steps, nullptr, WindowArgs());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  size_t inView = 0;
+  for (int i = 0; i < kMoments; ++i) {
+    SCOPED_TRACE(std::string(GetParam().size) + " moment " + std::to_string(i));
+    Json d = Dump("roll_" + std::to_string(i) + ".json");
+    ASSERT_EQ(d["screens"], Json::array({9, 13}));
+    std::vector<Json> counters;
+    for (const Json& e : d["layout"]) {
+      const std::string name = e["name"];
+      if (name == "LevelEndingDistanceText" || name == "CollectCoinText" || name == "TotalCoinText") counters.push_back(e);
     }
-    for (const Json& e : shown) {
-      const Box b = BoxOf(e);
-      // Only a press area covering the whole screen reaches under the covered edges.
-      const bool wholeScreen = b.w >= width - 1 && b.h >= height - 1;
-      if (!wholeScreen) {
-        EXPECT_TRUE(b.x >= left - 0.5 && b.y >= top - 0.5 && b.x + b.w <= width - right + 0.5 &&
-                    b.y + b.h <= height - bottom + 0.5)
-            << e["name"] << " leaves the safe part of the screen: " << e["rect"];
-      }
-      EXPECT_TRUE(e["fits"].get<bool>()) << e["name"] << " is cut";
-      (e["control"].get<bool>() ? controls : labels).push_back(e);
-    }
-    // Two labels never cross: a hint over the speed dial reads as neither.
-    for (size_t i = 0; i < labels.size(); ++i) {
-      for (size_t j = i + 1; j < labels.size(); ++j) {
-        EXPECT_FALSE(Overlap(BoxOf(labels[i]), BoxOf(labels[j]))) << labels[i]["name"] << " crosses " << labels[j]["name"];
-      }
-    }
-    // A caption lies inside its button; anything else half under a control is hidden by it.
-    for (const Json& label : labels) {
-      for (const Json& control : controls) {
-        const Box a = BoxOf(label), b = BoxOf(control);
-        EXPECT_FALSE(Overlap(a, b) && !Inside(a, b) && !Inside(b, a)) << label["name"] << " under " << control["name"];
+    ASSERT_FALSE(counters.empty());
+    for (const Json& label : d["world_labels"]["labels"]) {
+      ++inView;
+      if (!label["drawn"].get<bool>()) continue;
+      for (const Json& counter : counters) {
+        EXPECT_FALSE(Overlap(BoxOf(label), BoxOf(counter))) << "\"" << label["text"].get<std::string>() << "\" at "
+                                                            << label["rect"] << " crosses " << counter["name"];
       }
     }
   }
+  EXPECT_GT(inView, 0u);  // the end road's words were in view to be judged
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, LayoutScenario, ::testing::ValuesIn(kWindows), [](const auto& info) {
