@@ -132,8 +132,8 @@ TEST_P(LayoutScenario, EveryScreenFitsTheWindow) {
                 "SettingsPanel");
 }
 
-// The rewarded offers (the car collection's fill offer, the wheel of fortune on a new car) and
-// the bonus level: its driving screen while praise words rise, and its graded result.
+// The rewarded offers (the car collection's fill offer, the wheel of fortune on a new car, the
+// repair offer of a wasted car) and the bonus level: its driving screen while praise words rise, and its graded result.
 TEST_P(LayoutScenario, OffersWheelAndBonusScreensFitTheWindow) {
   const Json video = {{"rewarded_available", true}, {"rewarded_result", "watched"}};
   auto offers = Run({{{"set_prefs", {{"LevelNumber", 5}, {"CurrentlevelType", 0}}}}, Until("level_ready"),
@@ -143,6 +143,15 @@ TEST_P(LayoutScenario, OffersWheelAndBonusScreensFitTheWindow) {
   ASSERT_EQ(offers.exitCode, 0) << offers.output;
   // The wheel's panel covers the level start under it.
   ExpectScreens({"offer", "wheel"}, "wheel", "TapToSpinButton");
+
+  // Wasted past the first obstacle with a video ready: the offer to repair and continue.
+  fs::remove_all(Path("data"));
+  auto repair = Run({Until("level_ready"), Wait(1), {{"hold", true}}, Wait(9), Call("M_Game.GameFail"),
+                     {{"hold", false}}, Until("screen:3"), Wait(0.8), DumpStep("repair_offer.json")},
+                    video, WindowArgs());
+  ASSERT_EQ(repair.exitCode, 0) << repair.output;
+  ASSERT_TRUE(Dump("repair_offer.json")["texts"].contains("ContinueText"));
+  ExpectScreens({"repair_offer"});
 
   fs::remove_all(Path("data"));
   const Json goodTap = Json::array({Until("bonus_needle:good", 5), Json{{"tap", true}}});
