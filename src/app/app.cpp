@@ -27,6 +27,7 @@
 #include "platform/physics/layers.h"
 #include "platform/physics/physics_world.h"
 #include "platform/input/input_system.h"
+#include "platform/resources/asset_preparers.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/scene_manager.h"
 #include "platform/services/ads_service.h"
@@ -125,6 +126,7 @@ bool ConfigurePlatform(const Options& o, bool headless) {
   plat::UiStyle::Load(contentDir + "/ui/style.json");
   plat::AnimController::SetContentDir(contentDir);
   plat::Resources::SetDeterministic(headless);
+  plat::InstallAssetPreparers();
   plat::Resources::SetLayerResolver([](std::string_view name) { return plat::Layers::NameToLayer(name); });
   plat::SceneManager::SetScenes({{"scenes/Boot", nullptr}, {"scenes/Game", nullptr}});
   return true;
@@ -330,6 +332,7 @@ int Run(const Options& o) {
   plat::FramePacer pacer;
   bool wasPaused = false;
   bool running = !(scripted && script.Advance() == ScriptRunner::Status::Finished) && control.exitCode == 0;
+  if (frameStats) frameStats->Start();
   while (running && !engine.quitRequested()) {
     if (headless) {
       engine.Frame(fixedFrame);
@@ -349,7 +352,7 @@ int Run(const Options& o) {
       if (plat::Input::GetKeyDown(plat::Key::F1) && overlay) overlay->visible = !overlay->visible;
       runtime->input.SetPointerScale(window.pointerScale());
       engine.Frame(float(pacer.WaitForNextFrame(plat::Time::targetFrameRate())));
-      frameStats->Tick();
+      frameStats->Tick(&engine.phaseTimes());
     }
     running = control.AfterFrame(runtime->renderer);
   }

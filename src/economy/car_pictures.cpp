@@ -60,6 +60,8 @@ void Make(const std::string& carName) {
 std::string PictureSpriteName(const std::string& carName) { return "CarPicture/" + carName; }
 std::string SilhouetteSpriteName(const std::string& carName) { return "CarSilhouette/" + carName; }
 
+bool HasPicture(const std::string& carName) { return plat::SpriteLibrary::Find(PictureSpriteName(carName)) != nullptr; }
+
 plat::SpriteRef Picture(const std::string& carName) {
   if (plat::SpriteRef s = plat::SpriteLibrary::Find(PictureSpriteName(carName))) return s;
   Make(carName);

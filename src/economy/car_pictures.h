@@ -15,6 +15,8 @@ inline constexpr const char* kCarFolder = "cars/";
 // A car without a template (or one that draws nothing) gets a plain card with a log line.
 plat::SpriteRef Picture(const std::string& carName);
 plat::SpriteRef Silhouette(const std::string& carName);
+// The picture was made already (Picture only looks it up).
+bool HasPicture(const std::string& carName);
 std::string PictureSpriteName(const std::string& carName);
 std::string SilhouetteSpriteName(const std::string& carName);
 

@@ -147,6 +147,14 @@ std::vector<int> M_WheelOfFortune::OpeningOrder() const {
   return M_Level::carStages.openingOrder ? M_Level::carStages.openingOrder() : std::vector<int>{};
 }
 
+std::vector<std::string> M_WheelOfFortune::PicturedCars(const std::string& currentCar) const {
+  std::vector<std::string> cars{currentCar};
+  if (spriteRenderers.size() < 2) return cars;
+  const int stage = wheel_spin::Stage(OpeningOrder(), record::LevelNumber());
+  if (stage >= 1 && stage <= kStages) cars.insert(cars.end(), CarSprites[stage - 1].begin(), CarSprites[stage - 1].end());
+  return cars;
+}
+
 void M_WheelOfFortune::RefreshPictures() {
   slotCars_.assign(spriteRenderers.size(), std::string());
   if (spriteRenderers.empty()) return;

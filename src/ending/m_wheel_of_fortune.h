@@ -78,6 +78,9 @@ class M_WheelOfFortune : public plat::Component, public ManagerSlot<M_WheelOfFor
   bool isLampActive = false;
 
   void OpenAndSpin();
+  // The cars whose pictures the wheel shows when it opens on a level with this car (the car
+  // itself first), so they can be drawn before it opens.
+  std::vector<std::string> PicturedCars(const std::string& currentCar) const;
   void OpenAndSpinShop();
   void TapToSpin();
   void ReSpin();

@@ -2,12 +2,14 @@
 
 #include "vehicle/car_settings.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "bonus/m_bonus_level.h"
 #include "cameras/m_camera.h"
 #include "drivers/car_template_check.h"
 #include "ending/m_flags.h"
+#include "economy/car_pictures.h"
 #include "economy/m_coin.h"
 #include "ending/m_wheel_of_fortune.h"
 #include "economy/m_repair.h"
@@ -64,6 +66,11 @@ float StartHeight(const std::string& carName) {
 std::string LastSegment(const std::string& path) {
   size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The name a car gets in the scene: its template's.
+std::string CarNameOf(const plat::Template& carTemplate) {
+  return carTemplate.root.value("name", LastSegment(carTemplate.path));
 }
 
 void DestroyChildrenLastFirst(plat::GameObject* parent) {
@@ -264,6 +271,7 @@ plat::Coroutine M_Level::CreateLevelIE() {
     CurrentLevelTemplate = candidate.level;
     LevelLoadRequest = plat::Resources::LoadAsync(CurrentLevelTemplate);
     CarLoadRequest = plat::Resources::LoadAsync(CarTemplateFolder + CarPrefabsStrings[candidate.levelType]);
+    PreloadEndRoad();
 
     while (!LevelLoadRequest->isDone()) {
       ShowLoadProgress(LevelLoadRequest->progress() * 0.5f);
@@ -272,6 +280,15 @@ plat::Coroutine M_Level::CreateLevelIE() {
     while (!CarLoadRequest->isDone()) {
       ShowLoadProgress(0.5f + CarLoadRequest->progress() * 0.5f);
       co_await plat::NextFrame{};
+    }
+    // In a window the pictures the wheel of fortune is about to show are drawn first, one a
+    // frame behind the overlay, rather than all in the frame that builds the level. Headless
+    // runs keep their frames as they were.
+    if (IsCurrentlevelTypeChange && !plat::Resources::IsDeterministic()) {
+      for (const std::string& car : PicturesStillToDraw()) {
+        car_pictures::Picture(car);
+        co_await plat::NextFrame{};
+      }
     }
     const BuildResult result = InstantiateLevelAndCar();
     if (result == BuildResult::Built) {
@@ -346,6 +363,25 @@ std::vector<M_Level::LevelCandidate> M_Level::LevelCandidates(int levelType) con
   return candidates;
 }
 
+std::vector<std::string> M_Level::PicturesStillToDraw() const {
+  std::vector<std::string> cars;
+  plat::TemplatePtr carTemplate = CarLoadRequest ? CarLoadRequest->result() : nullptr;
+  M_WheelOfFortune* wheel = M_WheelOfFortune::I();
+  if (!carTemplate || !wheel) return cars;
+  for (const std::string& car : wheel->PicturedCars(CarNameOf(*carTemplate))) {
+    if (!car.empty() && !car_pictures::HasPicture(car) && std::find(cars.begin(), cars.end(), car) == cars.end())
+      cars.push_back(car);
+  }
+  return cars;
+}
+
+void M_Level::PreloadEndRoad() {
+  // Read with the level rather than by the frame that builds it (it is dropped with the unused
+  // templates after each level, so every level would read it again).
+  M_Prefabs* prefabs = M_Prefabs::I();
+  if (prefabs && !prefabs->EndRoad_00_Prefab.empty()) EndRoadLoadRequest = plat::Resources::LoadAsync(prefabs->EndRoad_00_Prefab);
+}
+
 M_Level::BuildResult M_Level::InstantiateLevelAndCar() {
   plat::TemplatePtr levelTemplate = LevelLoadRequest->result();
   plat::TemplatePtr carTemplate = CarLoadRequest->result();
@@ -366,7 +402,7 @@ M_Level::BuildResult M_Level::InstantiateLevelAndCar() {
   LevelRegistry::I().CurrentLevel = level;
 
   plat::GameObject* car = plat::Resources::Instantiate(*carTemplate, levelObject);
-  std::string carName = carTemplate->root.value("name", LastSegment(carTemplate->path));
+  std::string carName = CarNameOf(*carTemplate);
   car->SetName(carName);
   CurrentCar = car;
   ShowLoadProgress(1);

@@ -57,6 +57,7 @@ class M_Level : public plat::Component, public ManagerSlot<M_Level> {
   std::string LevelWord = "Level";
   std::shared_ptr<plat::LoadRequest> LevelLoadRequest;
   std::shared_ptr<plat::LoadRequest> CarLoadRequest;
+  std::shared_ptr<plat::LoadRequest> EndRoadLoadRequest;
   // Resource path of the level template in play.
   std::string CurrentLevelTemplate;
   // The road piece the car was placed on by the last creation; -1 for the start.
@@ -103,6 +104,9 @@ class M_Level : public plat::Component, public ManagerSlot<M_Level> {
   plat::Coroutine WaypointProgressTrackerIE();
   enum class BuildResult { Built, BadLevel, BadCar };
   BuildResult InstantiateLevelAndCar();
+  void PreloadEndRoad();
+  // The cars of the coming wheel of fortune that have no picture yet.
+  std::vector<std::string> PicturesStillToDraw() const;
   // The levels to try, in order, for the level type due: its level first.
   struct LevelCandidate {
     int levelType;

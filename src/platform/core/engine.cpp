@@ -1,6 +1,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/core/coroutine.h"
 #include "platform/core/time.h"
@@ -10,6 +11,29 @@ namespace {
 Engine* g_engine = nullptr;
 // Slack for the physics accumulator so that 0.02 s made of frame times still counts as a step.
 constexpr double kAccumulatorSlack = 1e-9;
+}  // namespace
+
+const char* FramePhaseTimes::Name(int phase) {
+  static constexpr const char* kNames[kCount] = {"begin", "starts", "physics", "updates", "sequences",
+                                                 "tweens", "late", "render", "end"};
+  return phase >= 0 && phase < kCount ? kNames[phase] : "";
+}
+
+namespace {
+// Stamps the end of each phase into a FramePhaseTimes.
+class PhaseClock {
+ public:
+  explicit PhaseClock(FramePhaseTimes& out) : out_(out), last_(std::chrono::steady_clock::now()) {}
+  void Done(FramePhaseTimes::Phase phase) {
+    const auto now = std::chrono::steady_clock::now();
+    out_.ms[phase] += std::chrono::duration<double, std::milli>(now - last_).count();
+    last_ = now;
+  }
+
+ private:
+  FramePhaseTimes& out_;
+  std::chrono::steady_clock::time_point last_;
+};
 }  // namespace
 
 Engine::Engine() : scene_(std::make_unique<Scene>()) {
@@ -49,8 +73,12 @@ void Engine::Frame(float unscaledDt) {
   t.frameDeltaTime = t.deltaTime;
   t.time += t.deltaTime;
 
+  phases_ = {};
+  PhaseClock clock(phases_);
   for (auto& e : systems_) e.system->BeginFrame();
+  clock.Done(FramePhaseTimes::kBegin);
   scene_->RunStarts();
+  clock.Done(FramePhaseTimes::kStarts);
 
   accumulator_ += t.deltaTime;
   while (accumulator_ + kAccumulatorSlack >= t.fixedDeltaTime) {
@@ -62,16 +90,24 @@ void Engine::Frame(float unscaledDt) {
     t.inFixedStep = false;
   }
   if (accumulator_ < 0) accumulator_ = 0;
+  clock.Done(FramePhaseTimes::kPhysics);
 
   scene_->RunStarts();
+  clock.Done(FramePhaseTimes::kStarts);
   scene_->RunUpdates();
+  clock.Done(FramePhaseTimes::kUpdates);
   Scheduler::Instance().ResumeAfterUpdates();
+  clock.Done(FramePhaseTimes::kSequences);
   for (auto& e : systems_) e.system->AfterTimedSequences(t.deltaTime, t.unscaledDeltaTime);
+  clock.Done(FramePhaseTimes::kAfterSequences);
   scene_->RunLateUpdates();
+  clock.Done(FramePhaseTimes::kLateUpdates);
   for (auto& e : systems_) e.system->Render();
+  clock.Done(FramePhaseTimes::kRender);
   Scheduler::Instance().ResumeEndOfFrame();
   for (auto& e : systems_) e.system->EndFrame();
   scene_->FlushDestroyed();
+  clock.Done(FramePhaseTimes::kEnd);
 }
 
 }  // namespace plat

@@ -37,6 +37,14 @@ class LambdaSystem : public EngineSystem {
   void EndFrame() override { if (endFrame) endFrame(); }
 };
 
+// Wall-clock milliseconds the last frame spent in each phase, for the window's frame log and for
+// finding which phase makes a long frame.
+struct FramePhaseTimes {
+  enum Phase { kBegin, kStarts, kPhysics, kUpdates, kSequences, kAfterSequences, kLateUpdates, kRender, kEnd, kCount };
+  static const char* Name(int phase);
+  double ms[kCount] = {};
+};
+
 class Engine {
  public:
   Engine();
@@ -56,6 +64,7 @@ class Engine {
   int exitCode() const { return exitCode_; }
   // Whole physics steps pending in the accumulator, for interpolation.
   double physicsAccumulator() const { return accumulator_; }
+  const FramePhaseTimes& phaseTimes() const { return phases_; }
 
  private:
   struct Entry {
@@ -65,6 +74,7 @@ class Engine {
   std::unique_ptr<Scene> scene_;
   std::vector<Entry> systems_;
   double accumulator_ = 0;
+  FramePhaseTimes phases_;
   bool quitRequested_ = false;
   int exitCode_ = 0;
 };

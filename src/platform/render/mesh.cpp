@@ -1,12 +1,15 @@
 #include "platform/render/mesh.h"
 
+#include <atomic>
+
 #include "platform/core/log.h"
 
 namespace plat {
 
 namespace {
+// Meshes are also made on the template loader's thread.
 std::uint64_t NextMeshId() {
-  static std::uint64_t next = 0;
+  static std::atomic<std::uint64_t> next{0};
   return ++next;
 }
 }  // namespace

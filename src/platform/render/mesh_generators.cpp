@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <tuple>
 
 #include "platform/core/log.h"
@@ -381,23 +382,56 @@ MeshPtr Generate(const nlohmann::json& j) {
 
 }  // namespace
 
+namespace {
+// Generated meshes live for the process: templates reuse them constantly. The template loader
+// fills the cache from its own thread, hence the lock (held only around the lookups).
+struct ShapeCache {
+  std::mutex mutex;
+  std::map<std::string, MeshPtr> meshes;
+
+  MeshPtr Find(const std::string& key) {
+    std::lock_guard lock(mutex);
+    auto it = meshes.find(key);
+    return it == meshes.end() ? nullptr : it->second;
+  }
+  // The first mesh stored under a key is the one everybody shares.
+  MeshPtr Store(const std::string& key, MeshPtr mesh) {
+    std::lock_guard lock(mutex);
+    return meshes.emplace(key, std::move(mesh)).first->second;
+  }
+};
+ShapeCache& Cache() {
+  static ShapeCache cache;
+  return cache;
+}
+
+// Null for a description Generate does not know.
+MeshPtr GenerateInto(const std::string& key, const nlohmann::json& shape) {
+  MeshPtr mesh = Generate(shape);
+  if (!mesh) return nullptr;
+  mesh->shapeJson = key;
+  return Cache().Store(key, std::move(mesh));
+}
+}  // namespace
+
 MeshPtr FromShape(const nlohmann::json& shape) {
   if (!shape.is_object()) {
     Log::Warning("mesh description is not an object: " + shape.dump());
     return nullptr;
   }
-  // The cache keeps generated meshes alive for the process: templates reuse them constantly.
-  static std::map<std::string, MeshPtr> cache;
   const std::string key = shape.dump();  // nlohmann sorts object keys, so equal means equal
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
-  MeshPtr mesh = Generate(shape);
-  if (!mesh) {
-    Log::Warning("unknown mesh shape: " + key);
-    return nullptr;
-  }
-  mesh->shapeJson = key;
-  cache.emplace(key, mesh);
+  if (MeshPtr cached = Cache().Find(key)) return cached;
+  MeshPtr mesh = GenerateInto(key, shape);
+  if (!mesh) Log::Warning("unknown mesh shape: " + key);
   return mesh;
+}
+
+void Prepare(const nlohmann::json& shape) {
+  if (!shape.is_object()) return;
+  auto kind = shape.find("shape");
+  if (kind == shape.end() || !kind->is_string()) return;
+  const std::string key = shape.dump();
+  if (!Cache().Find(key)) GenerateInto(key, shape);
 }
 
 }  // namespace plat::meshgen

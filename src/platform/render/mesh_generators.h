@@ -41,5 +41,9 @@ MeshPtr Quad(const Vec2& size = Vec2(1));
 // {"shape": "arc", "inner": 6, "outer": 12, "angle": 90, "segments": 16, "height": 0}. Identical descriptions
 // share one mesh (so they batch); null with a warning for an unknown shape.
 MeshPtr FromShape(const nlohmann::json& shape);
+// Generates the mesh of a description into FromShape's cache ahead of its first use, so the
+// frame that builds an object does not pay for it. Safe on any thread; a description of no
+// known shape is left alone (FromShape reports it when the object is built).
+void Prepare(const nlohmann::json& shape);
 
 }  // namespace plat::meshgen

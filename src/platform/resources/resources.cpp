@@ -144,7 +144,11 @@ void RunPreparers(const Json& node) {
   }
 }
 
-TemplatePtr LoadUncached(std::string_view path, std::atomic<float>* progress) {
+// Background loads also run the preparers: a synchronous load is asked for by code that wants
+// the template now, often only to look at it, and would only pay for them sooner.
+enum class Prepare { No, Yes };
+
+TemplatePtr LoadUncached(std::string_view path, std::atomic<float>* progress, Prepare prepare) {
   Json root;
   if (!ReadJson(path, root)) return nullptr;
   if (progress) *progress = 0.3f;
@@ -153,7 +157,7 @@ TemplatePtr LoadUncached(std::string_view path, std::atomic<float>* progress) {
   try {
     if (!Resources::Expand(root, std::string(path))) return nullptr;
     if (progress) *progress = 0.6f;
-    RunPreparers(root);
+    if (prepare == Prepare::Yes) RunPreparers(root);
   } catch (const std::exception& e) {
     Log::Error("Template \"" + std::string(path) + "\" is broken (" + FileOf(path) + "): " + e.what());
     return nullptr;
@@ -292,6 +296,8 @@ const std::string& Resources::ContentDir() { return R().contentDir; }
 
 std::string Resources::FileOf(std::string_view path) { return plat::FileOf(path); }
 
+bool Resources::IsDeterministic() { return R().deterministic; }
+
 void Resources::SetDeterministic(bool deterministic, int framesPerLoad) {
   R().deterministic = deterministic;
   R().framesPerLoad = std::max(1, framesPerLoad);
@@ -382,7 +388,7 @@ bool Resources::Expand(Json& node, const std::string& where, int depth) {
 
 TemplatePtr Resources::Load(std::string_view path) {
   if (TemplatePtr t = Cached(path)) return t;
-  TemplatePtr t = LoadUncached(path, nullptr);
+  TemplatePtr t = LoadUncached(path, nullptr, Prepare::No);
   Store(t);
   return t;
 }
@@ -397,12 +403,12 @@ std::shared_ptr<LoadRequest> Resources::LoadAsync(std::string_view path) {
     // Parsed here rather than on a worker: a worker's allocations interleave with the main
     // thread's by timing, and where a template's data lands must not change how a run goes.
     // The request still completes after its fixed number of frames.
-    req->workerResult_ = LoadUncached(req->path_, &req->workerProgress_);
+    req->workerResult_ = LoadUncached(req->path_, &req->workerProgress_, Prepare::Yes);
     req->workerDone_ = true;
   } else {
     LoadRequest* raw = req.get();
     req->thread_ = std::make_shared<std::thread>([raw] {
-      raw->workerResult_ = LoadUncached(raw->path_, &raw->workerProgress_);
+      raw->workerResult_ = LoadUncached(raw->path_, &raw->workerProgress_, Prepare::Yes);
       raw->workerDone_ = true;
     });
   }

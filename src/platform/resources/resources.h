@@ -46,6 +46,9 @@ class Resources {
   static std::string FileOf(std::string_view path);
   // Headless runs: background loads finish in exactly this many frames.
   static void SetDeterministic(bool deterministic, int framesPerLoad = 6);
+  // Headless runs: a frame more or less changes how the run goes, so no work is spread over
+  // extra frames either.
+  static bool IsDeterministic();
 
   static TemplatePtr Load(std::string_view path);
   static std::shared_ptr<LoadRequest> LoadAsync(std::string_view path);
@@ -56,8 +59,8 @@ class Resources {
   // returns how many were dropped.
   static int UnloadUnused();
 
-  // Work done for every component of a template as it loads, off the main thread (meshes are
-  // generated from their parameters here). Must be thread-safe.
+  // Work done for every component of a template as it loads in the background, off the main
+  // thread in a window (meshes are generated from their parameters here). Must be thread-safe.
   using Preparer = std::function<void(const nlohmann::json& component)>;
   static void AddPreparer(Preparer preparer);
   // Maps layer names in templates to numbers.

@@ -4,6 +4,7 @@
 
 #include <imgui.h>
 
+#include "platform/core/engine.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/debug_overlay.h"
 
@@ -46,19 +47,28 @@ bool FrameStatsPanel::LogTo(const std::string& path) {
   if (log_) std::fclose(log_);
   log_ = std::fopen(path.c_str(), "w");
   if (!log_) return false;
-  std::fprintf(log_, "frame ms draw_calls mesh_uploads texture_uploads\n");
+  std::fprintf(log_, "frame ms draw_calls mesh_uploads texture_uploads");
+  for (int p = 0; p < FramePhaseTimes::kCount; ++p) std::fprintf(log_, " %s_ms", FramePhaseTimes::Name(p));
+  std::fprintf(log_, "\n");
   return true;
 }
 
-void FrameStatsPanel::Tick() {
+void FrameStatsPanel::Start() {
+  started_ = true;
+  last_ = std::chrono::steady_clock::now();
+}
+
+void FrameStatsPanel::Tick(const FramePhaseTimes* phases) {
   const auto now = std::chrono::steady_clock::now();
   if (started_) {
     const double seconds = std::chrono::duration<double>(now - last_).count();
     times_.Add(seconds);
     if (log_) {
       const RenderStats& s = renderer_.stats();
-      std::fprintf(log_, "%lld %.2f %d %d %d\n", times_.frames(), seconds * 1000.0, s.drawCalls, s.meshUploads,
+      std::fprintf(log_, "%lld %.2f %d %d %d", times_.frames(), seconds * 1000.0, s.drawCalls, s.meshUploads,
                    s.textureUploads);
+      for (int p = 0; p < FramePhaseTimes::kCount; ++p) std::fprintf(log_, " %.2f", phases ? phases->ms[p] : 0.0);
+      std::fprintf(log_, "\n");
     }
   }
   started_ = true;

@@ -9,6 +9,7 @@
 namespace plat {
 
 class RenderSystem;
+struct FramePhaseTimes;
 
 // Wall-clock frame times of the last second, kept in a fixed ring (no allocation per frame).
 class FrameTimes {
@@ -46,11 +47,14 @@ class FrameStatsPanel {
   ~FrameStatsPanel();
   FrameStatsPanel(const FrameStatsPanel&) = delete;
   FrameStatsPanel& operator=(const FrameStatsPanel&) = delete;
-  // Once per frame.
-  void Tick();
+  // Before the first frame, so that its time is counted too.
+  void Start();
+  // Once per frame, after it; `phases` are that frame's times per phase (logged when given).
+  void Tick(const FramePhaseTimes* phases = nullptr);
   const FrameTimes& times() const { return times_; }
-  // Writes one line per frame from now on: its number, wall-clock milliseconds, draw calls and
-  // the meshes and textures uploaded in it. False (and nothing written) when the file cannot be
+  // Writes one line per frame from now on: its number, wall-clock milliseconds (from the end of
+  // the frame before, so the pacer's wait is in it), draw calls, the meshes and textures uploaded
+  // in it, and the milliseconds of each phase of the frame. False (and nothing written) when the file cannot be
   // made.
   bool LogTo(const std::string& path);
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/core/engine.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/frame_stats_panel.h"
 
@@ -23,21 +24,26 @@ TEST(FrameTimes, RateAndLongestFrameCoverOnlyTheLastSecond) {
   EXPECT_NEAR(t.fps(), 60, 0.5);
 }
 
-// The frame log has a line per frame after the first (which only starts the clock), with the
-// frame's number, its milliseconds and the renderer's counts; a path that cannot be written is
-// refused.
+// The frame log has a line per frame, counted from Start (so the first frame is in it), with the
+// frame's number, its milliseconds, the renderer's counts and the milliseconds of each phase; a
+// path that cannot be written is refused.
 TEST(FrameStatsPanel, LogsEveryFrameToTheFile) {
   plat::RenderSystem renderer(nullptr);
   plat::FrameStatsPanel panel(renderer);
   EXPECT_FALSE(panel.LogTo("/nonexistent-folder/frames.txt"));
   const std::string path = testing::TempDir() + "plimtor_frames_" + std::to_string(getpid()) + ".txt";
   ASSERT_TRUE(panel.LogTo(path));
-  for (int i = 0; i < 4; ++i) panel.Tick();
+  plat::FramePhaseTimes phases;
+  phases.ms[plat::FramePhaseTimes::kRender] = 12.5;
+  panel.Start();
+  for (int i = 0; i < 4; ++i) panel.Tick(&phases);
   ASSERT_TRUE(panel.LogTo(path + ".other"));  // closes the first file
   std::ifstream in(path);
   std::string header;
   std::getline(in, header);
-  EXPECT_EQ(header, "frame ms draw_calls mesh_uploads texture_uploads");
+  EXPECT_EQ(header,
+            "frame ms draw_calls mesh_uploads texture_uploads begin_ms starts_ms physics_ms updates_ms sequences_ms "
+            "tweens_ms late_ms render_ms end_ms");
   long long frame = 0, expected = 1;
   double ms = -1;
   int calls = -1, meshes = -1, textures = -1;
@@ -45,8 +51,12 @@ TEST(FrameStatsPanel, LogsEveryFrameToTheFile) {
     EXPECT_EQ(frame, expected++);
     EXPECT_GE(ms, 0);
     EXPECT_EQ(calls, 0);  // nothing is drawn without a context
+    double phase[plat::FramePhaseTimes::kCount];
+    for (double& p : phase) in >> p;
+    EXPECT_EQ(phase[plat::FramePhaseTimes::kRender], 12.5);
+    EXPECT_EQ(phase[plat::FramePhaseTimes::kUpdates], 0);
   }
-  EXPECT_EQ(expected, 4);
+  EXPECT_EQ(expected, 5);
   std::remove(path.c_str());
   std::remove((path + ".other").c_str());
 }
