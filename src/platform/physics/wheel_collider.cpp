@@ -146,8 +146,12 @@ void WheelCollider::IntegrateFreeSpin(float dt) {
 
 void WheelCollider::BeforeStep(PhysicsWorld& world, float dt) {
   btRigidBody* rb = body_ ? body_->btBody() : nullptr;
-  // A resting car keeps its last contact until something wakes it.
-  if (rb && body_->inWorld_ && !rb->isActive() && motorTorque_ == 0 && angularVelocity_ == 0) return;
+  // A resting car keeps its last contact until something wakes it, or until what it rests on
+  // is destroyed: then it is woken to look for ground again rather than hang in the air.
+  if (rb && body_->inWorld_ && !rb->isActive() && motorTorque_ == 0 && angularVelocity_ == 0) {
+    if (!grounded_ || hit_.collider) return;
+    rb->activate();
+  }
   grounded_ = false;
   if (!rb || !body_->inWorld_ || body_->isKinematic()) {
     IntegrateFreeSpin(dt);

@@ -24,7 +24,9 @@ struct WheelHit {
   float force = 0;         // suspension force at the contact (N)
   float forwardSlip = 0;   // tyre surface speed minus ground speed along the wheel (units/s)
   float sidewaysSlip = 0;  // ground speed across the wheel (units/s)
-  Collider* collider = nullptr;
+  // What the wheel stood on at the step. Obstacle pieces and barriers are destroyed under the
+  // cars, and the hit is read (and copied) until the next step: a destroyed ground reads null.
+  Ref<Collider> collider;
   GameObject* gameObject() const;
   Rigidbody* rigidbody() const;
 };

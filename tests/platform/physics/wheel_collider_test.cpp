@@ -240,6 +240,50 @@ TEST_F(WheelTest, GroundBodyFeelsTheCar) {
   EXPECT_LT(plank->GetComponent<Rigidbody>()->velocity().y, -0.05f);
 }
 
+// A wheel keeps what it stood on from its last step. Obstacle pieces and barriers are destroyed
+// while cars drive over them, and the car's scripts read that contact before the next step: the
+// contact must read as no object, never as the destroyed one.
+TEST_F(WheelTest, GroundDestroyedAfterTheStepIsNoLongerReported) {
+  BuildCar({0, 2.0f, 0});
+  GameObject* plank = Box("Plank", {0, 1.0f, 0}, 5000, {4, 0.2f, 6});
+  plank->GetComponent<Rigidbody>()->SetUseGravity(false);
+  Steps(20);
+  WheelHit kept;
+  ASSERT_TRUE(wheels[0]->GetGroundHit(kept));
+  ASSERT_EQ(kept.collider, plank->GetComponent<BoxCollider>());
+
+  engine.scene().Destroy(plank);
+  engine.scene().FlushDestroyed();
+  WheelHit now;
+  wheels[0]->GetGroundHit(now);
+  EXPECT_TRUE(now.collider == nullptr);
+  EXPECT_EQ(now.gameObject(), nullptr);
+  EXPECT_EQ(now.rigidbody(), nullptr);
+  // A copy taken before the destruction reads nothing either.
+  EXPECT_EQ(kept.gameObject(), nullptr);
+  EXPECT_EQ(kept.rigidbody(), nullptr);
+}
+
+// A car at rest keeps its contacts without casting its wheels again. When what it rests on goes
+// away, it must look again and come down onto what is below.
+TEST_F(WheelTest, RestingCarWhoseGroundGoesAwayComesDown) {
+  BuildCar({0, 2.0f, 0});
+  GameObject* deck = Ground(1.0f, {4, 0.2f, 6});
+  Steps(300);
+  ASSERT_TRUE(body->IsSleeping());
+  const float restingHeight = car->transform().position().y;
+
+  engine.scene().Destroy(deck);
+  engine.scene().FlushDestroyed();
+  Steps(100);
+  EXPECT_LT(car->transform().position().y, restingHeight - 0.8f);
+  for (WheelCollider* w : wheels) {
+    WheelHit hit;
+    ASSERT_TRUE(w->GetGroundHit(hit));
+    EXPECT_EQ(hit.collider, road->GetComponent<BoxCollider>());
+  }
+}
+
 TEST_F(WheelTest, WheelInTheAirSpinsFreelyAndReportsNoGround) {
   BuildCar({0, 5, 0});
   Steps(1);
