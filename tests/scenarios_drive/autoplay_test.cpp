@@ -74,9 +74,9 @@ TEST_F(DriveScenario, TheLinesCountTheCoinsEachLevelEarned) {
 // left out).
 class SeedRepeat : public DriveScenario {
  protected:
-  std::vector<std::string> PlayTenLevels(const std::string& folder) {
-    RunResult r = testsupport::RunPlimtor("--data-dir " + Path(folder) +
-                                          " --autoplay --levels 10 --seed 1 --now 2026-12-20T10:00:00");
+  std::vector<std::string> PlayTenLevels(const std::string& folder, const std::string& environment = "") {
+    RunResult r = testsupport::RunPlimtor(
+        "--data-dir " + Path(folder) + " --autoplay --levels 10 --seed 1 --now 2026-12-20T10:00:00", environment);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     std::vector<std::string> lines = Lines(r.output, "level");
     const std::regex wallMs(R"(^((?:\S+ ){8})\d+)");
@@ -108,6 +108,14 @@ TEST_F(SeedRepeat, TheSameSeedPlaysTheSameLevelsInFoldersOfAnyPathLength) {
   const std::vector<std::string> folders = {
       "dd/d", "a-folder-whose-name-is-much-longer-than-the-first/and-deeper/data", std::string(150, 'q') + "/d"};
   for (const std::string& folder : folders) EXPECT_EQ(PlayTenLevels(folder), first) << folder;
+}
+
+// The same in one folder with the allocator's per-thread cache of freed blocks switched off: freed
+// memory is handed out again in another order, whatever folder the test runs in.
+TEST_F(SeedRepeat, TheSameSeedPlaysTheSameLevelsWhereverFreedMemoryIsReused) {
+  const std::vector<std::string> first = PlayTenLevels("one/d");
+  ASSERT_EQ(first.size(), 10u);
+  EXPECT_EQ(PlayTenLevels("two/d", "GLIBC_TUNABLES=glibc.malloc.tcache_count=0"), first);
 }
 
 }  // namespace

@@ -19,9 +19,10 @@ struct ProcessResult {
   std::string output;  // standard output and error together
 };
 
-// `args` follow the binary; the game always runs headless here.
-inline ProcessResult RunPlimtor(const std::string& args) {
-  std::string cmd = std::string(PLIMTOR_BINARY) + " --headless " + args + " 2>&1";
+// `args` follow the binary; the game always runs headless here. `environment` is put before the
+// command as the shell reads it (`NAME=value ...`).
+inline ProcessResult RunPlimtor(const std::string& args, const std::string& environment = "") {
+  std::string cmd = environment + " " + std::string(PLIMTOR_BINARY) + " --headless " + args + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;
   char buf[4096];
