@@ -341,6 +341,7 @@ def wheel(name, x, z, spec, steer, drive, brake):
          "targetPosition": 0, "raycastMask": GROUND_MASK},
         {"type": "Wheel", "SteerPercent": steer, "DriveWheel": drive, "MaxBrakeTorque": brake,
          "HandBrakeWheel": True, "WheelView": "Wheels/%s/WheelView" % name, "MaxVisualDamageAngle": 5,
+         "MaxDrawnSteerAngle": MAX_DRAWN_STEER,
          "Health": WHEEL_HEALTH, "MaxDamage": WHEEL_MAX_DAMAGE}],
         "children": [{"name": "WheelView", "layer": "Vehicle", "children": [tyre, rim]}]}
 
@@ -400,24 +401,51 @@ def cab_doors(cw, ch, cl, cabin_y, cz, taper, paint):
                  (taper[0] * share, taper[1] * share, taper[2] * share))
 
 
-def wheel_arches(spec, look, paint, axle_z):
-    """Flared arches over wheels that reach above the body's rounded shoulder (the low sports
-    bodies): without them the tyres' tops stand out of the bonnet like an open-wheeled racer's.
-    Drawn only; the body under them is what dents."""
-    r, w = spec["wheel_r"], spec["wheel_w"]
-    shoulder = spec["clearance"] + spec["body_h"] - look["radius"]
-    if 2 * r < shoulder:
-        return []
+ARCH_GAP = 0.05        # between the swept tyre and the arch's inside, for the springs' play
+ARCH_THICKNESS = 0.07
+ARCH_SIDE_GAP = 0.02   # beyond the swept tyre's faces along the axle
+
+
+def max_steer_angle(truck):
+    return 32 if truck else 30
+
+
+# The drawn front tyres turn at most this far (the wheels themselves steer the full angle, which
+# they reach only when slow: the steer limit holds them to 18 degrees from 20 m/s): the
+# arches over them stay slim enough to leave the tyres in view.
+MAX_DRAWN_STEER = 18
+
+
+def steered_tyre_reach(r, w, steer_deg):
+    """How far a tyre of radius r and width w, turned by steer_deg about the upright, reaches
+    from its centre: (round the axle, i.e. in the wheel's plane before the turn; along the axle).
+    The turned tyre's corners swing out by r * sin: that is what an arch must cover."""
+    a = math.radians(steer_deg)
+    return max(r, r * math.cos(a) + w / 2 * math.sin(a)), w / 2 * math.cos(a) + r * math.sin(a)
+
+
+def arch_shape(spec, steer_deg):
+    """The arc of every arch of a car: it clears the front tyre at full lock (and the rear ones,
+    which are no wider), so a steered tyre stays under its arch instead of cutting through it."""
+    around, along = steered_tyre_reach(spec["wheel_r"], spec["wheel_w"], steer_deg)
+    inner = around + ARCH_GAP
+    return {"shape": "arc", "inner": r4(inner), "outer": r4(inner + ARCH_THICKNESS), "angle": 180,
+            "segments": 10, "height": r4(2 * (along + ARCH_SIDE_GAP))}
+
+
+def wheel_arches(spec, look, paint, axle_z, steer_deg):
+    """Flared arches over every wheel. The turned front tyres swing their corners out of the
+    body's sides and, on the low bodies, up through the rounded shoulder: the arches cover that
+    sweep. Drawn only; the body under them is what dents."""
     # A half ring round the wheel's axle, from behind it over the top to in front of it: the arc
     # turned (roll, then pitch) so that its sweep runs from -z through +y to +z and its
     # thickness lies along the axle.
-    shape = {"shape": "arc", "inner": r4(r + 0.04), "outer": r4(r + 0.13), "angle": 180, "segments": 10,
-             "height": r4(w + 0.08)}
+    shape = arch_shape(spec, steer_deg)
     arches = []
     for index, z in enumerate(axle_z):
         for side, label in ((-1, "L"), (1, "R")):
-            arches.append(mesh_node("Arch%d%s" % (index, label), shape, (side * spec["track"] / 2, r, z), paint,
-                                    rotation=(-90, 0, 90)))
+            arches.append(mesh_node("Arch%d%s" % (index, label), shape, (side * spec["track"] / 2, spec["wheel_r"], z),
+                                    paint, rotation=(-90, 0, 90)))
     return arches
 
 
@@ -778,7 +806,7 @@ def car_node(car):
             wname = ("Front" if front else "Rear" if index == 1 else "Middle") + label
             wheels.append(wheel(wname, side * half_track, z, spec, 1 if front else 0, driven,
                                 front_brake if front else rear_brake))
-    body += wheel_arches(spec, look, paint, axle_z)
+    body += wheel_arches(spec, look, paint, axle_z, min(max_steer_angle(truck), MAX_DRAWN_STEER))
     for p in body:
         PATHS.setdefault(p["name"], "Body/" + p["name"])
     drive_count = sum(1 for w in wheels if w["components"][1]["DriveWheel"])
@@ -815,7 +843,7 @@ def car_node(car):
             "MaxRPM": spec["shift_rpm"] + 700, "MinRPM": 800,
         },
         "Steer": {
-            "MaxSteerAngle": 32 if truck else 30,
+            "MaxSteerAngle": max_steer_angle(truck),
             "EnableSteerLimit": True,
             "SteerLimitCurve": curve([(0, 1), (10, 0.85), (20, 0.6), (40, 0.35)]),
             "SteerChangeSpeedToVelocity": curve([(-90, 260), (0, 160), (90, 260)]),

@@ -9,6 +9,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/math/rotation.h"
 #include "platform/math/scalar.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/mesh_collider.h"
@@ -150,10 +151,19 @@ void Wheel::Update() {
   plat::WheelCollider* primitive = WheelPrimitive.get();
   if (!vehicle || !primitive || !vehicle->VehicleIsVisible()) return;
   primitive->GetWorldPose(Position_, Rotation_);
-  if (plat::GameObject* view = WheelView.get()) view->transform().SetPositionAndRotation(Position_, Rotation_);
+  if (plat::GameObject* view = WheelView.get()) view->transform().SetPositionAndRotation(Position_, DrawnRotation());
   if (plat::GameObject* support = BrakeSupport.get()) {
     support->transform().SetLocalRotation(glm::angleAxis(glm::radians(primitive->steerAngle()), plat::Vec3(0, 1, 0)));
   }
+}
+
+plat::Quat Wheel::DrawnRotation() const {
+  const plat::WheelCollider* primitive = WheelPrimitive.get();
+  const float steer = primitive ? primitive->steerAngle() : 0.0f;
+  if (MaxDrawnSteerAngle <= 0 || std::abs(steer) <= MaxDrawnSteerAngle) return Rotation_;
+  // The pose turns the wheel about its mount's up; turn it back by what is over the limit.
+  const float over = std::copysign(MaxDrawnSteerAngle, steer) - steer;
+  return plat::math::AngleAxis(over, primitive->transform().up()) * Rotation_;
 }
 
 void Wheel::SetDamage(float damage) {
@@ -215,5 +225,6 @@ void Wheel::Fields(plat::FieldVisitor& f) {
   f("WheelView", WheelView);
   f("BrakeSupport", BrakeSupport);
   f("MaxVisualDamageAngle", MaxVisualDamageAngle);
+  f("MaxDrawnSteerAngle", MaxDrawnSteerAngle);
   f("IsTrailWheel", IsTrailWheel);
 }

@@ -26,6 +26,9 @@ class Wheel : public MoveableDO {
   plat::Ref<plat::GameObject> BrakeSupport;
   // Degrees of tilt per full health of damage.
   float MaxVisualDamageAngle = 5;
+  // The drawn wheel turns at most this far (degrees; 0: as far as the wheel steers). The car's
+  // arches are sized for it; the physics wheel still steers its full angle.
+  float MaxDrawnSteerAngle = 0;
   // A trailer's wheel: its loss never fails the level.
   bool IsTrailWheel = false;
 
@@ -64,6 +67,8 @@ class Wheel : public MoveableDO {
   const std::vector<plat::Ref<plat::GameObject>>& ViewChilds() const { return ViewChilds_; }
   const plat::Vec3& Position() const { return Position_; }
   const plat::Quat& Rotation() const { return Rotation_; }
+  // The drawn wheel's rotation: the pose, with the steer held to MaxDrawnSteerAngle.
+  plat::Quat DrawnRotation() const;
 
   void Awake() override;
   void FixedUpdate() override;

@@ -41,12 +41,14 @@ class LowFrameRateRollOut : public DriveScenario, public ::testing::WithParamInt
 
 TEST_P(LowFrameRateRollOut, TheCarComesToRestOnTheEndRoadWhereItsDistanceIsTaken) {
   const int frameRate = GetParam();
-  RunResult r = RunCommand("--autoplay --levels 3 --frame-rate " + std::to_string(frameRate) + " --dump-state " +
+  // The first car's first two levels: its third is a press level that the bot may lose to the
+  // press on some runs (it is meant to fail some levels), which would leave no roll-out to see.
+  RunResult r = RunCommand("--autoplay --levels 2 --frame-rate " + std::to_string(frameRate) + " --dump-state " +
                            Path("end.json"));
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(r.output.find("left the end road"), std::string::npos) << r.output;
   const auto levels = Lines(r.output, "level ");
-  ASSERT_EQ(levels.size(), 3u) << r.output;
+  ASSERT_EQ(levels.size(), 2u) << r.output;
   for (const auto& line : levels) {
     std::istringstream in(line);
     std::string word, level, templ, car, result;

@@ -300,6 +300,33 @@ TEST_F(WheelTest, VisibleWheelViewFollowsTheSimulatedPose) {
   EXPECT_GT(wheel()->WheelPrimitive->steerAngle(), 1.0f) << "the wheel itself did turn";
 }
 
+// The drawn wheel turns no further than its limit, so it stays under the car's arch; the wheel
+// itself steers on.
+TEST_F(WheelTest, TheDrawnWheelTurnsNoFurtherThanItsLimit) {
+  plat::Screen::ResetToHeadless();
+  GameObject* cam = engine.scene().CreateObject("Cam");
+  cam->AddComponent<plat::Camera>();
+  cam->transform().SetPosition({0, 2, -15});
+  Detection();
+  Road();
+  BuildCar();
+  wheel()->MaxDrawnSteerAngle = 4;
+  driver.horizontal = 1;
+  Steps(60);
+  const float steer = wheel()->WheelPrimitive->steerAngle();
+  ASSERT_GT(steer, 8.0f);
+  // The axle's turn against the mount's: spinning leaves the axle where it is.
+  auto turned = [&](const plat::Quat& q) {
+    const Vec3 axle = q * Vec3(1, 0, 0), mount = wheel()->WheelPrimitive->transform().right();
+    return glm::degrees(std::acos(std::clamp(glm::dot(axle, mount), -1.0f, 1.0f)));
+  };
+  EXPECT_NEAR(turned(wheel()->WheelView->transform().rotation()), 4.0f, 0.1f);
+  EXPECT_NEAR(turned(wheel()->Rotation()), steer, 0.1f);
+  wheel()->MaxDrawnSteerAngle = 0;  // no limit: drawn as steered
+  Steps(1);
+  EXPECT_NEAR(turned(wheel()->WheelView->transform().rotation()), wheel()->WheelPrimitive->steerAngle(), 0.1f);
+}
+
 TEST_F(WheelTest, EveryHitAddsTiltToTheViewChildren) {
   Detection();
   BuildCar({0, 50, 0});
