@@ -1,6 +1,7 @@
 #include "feedback/m_text_feedback.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "cameras/m_camera.h"
 #include "feedback/vibration_presets.h"
@@ -29,6 +30,8 @@ const std::vector<std::string> M_TextFeedback::kRoadWords = {"Perfect!", "Smooth
                                                              "Bold!",    "Amazing!", "Wow!",      "Nice!"};
 
 namespace {
+constexpr float kArrivalPunchDegrees = 5;
+
 const bool kBound = [] {
   BindManagerCall<M_TextFeedback>("Create", [](M_TextFeedback& m, const plat::HandlerCall&) { m.Create(); });
   BindManagerCall<M_TextFeedback>("CreateBonusLevelFeedback",
@@ -69,6 +72,10 @@ plat::Text* M_TextFeedback::MakeText(const std::vector<std::string>& words) {
   }
   if (!words.empty()) text->SetText(words[size_t(dice_.Range(0, int(words.size())))]);
   ++praisesShown_;
+  // One word at a time: taps come faster than a word fades, and the new word rises to where
+  // the last one still shows, so both would be unreadable.
+  if (plat::GameObject* last = lastWord_.get()) last->SetActive(false);
+  lastWord_ = plat::Ref<plat::GameObject>(object);
   return text;
 }
 
@@ -131,8 +138,12 @@ M_TextFeedback::Room M_TextFeedback::FitIntoArea(plat::Text& text) const {
   text.maxSize = text.fontSize;
   text.minSize = std::min(text.minSize, text.fontSize);
   own->sizeDelta = size;
-  room.min = lo + size * 0.5f;
-  room.max = hi - size * 0.5f;
+  // The punch on arrival turns the word a little: its box grows by what the turn sweeps.
+  const float turn = kArrivalPunchDegrees * 3.14159265f / 180.0f;
+  const plat::Vec2 swept(size.x * std::cos(turn) + size.y * std::sin(turn),
+                         size.x * std::sin(turn) + size.y * std::cos(turn));
+  room.min = lo + swept * 0.5f;
+  room.max = hi - swept * 0.5f;
   return room;
 }
 
@@ -160,7 +171,7 @@ void M_TextFeedback::Animate(plat::Text& text, plat::Vec2 placed, bool unscaled)
         if (!shown) return;
         VibrationPresets::Vibrate20ms();
         plat::Transform& at = shown->transform();
-        plat::DoPunchRotation(at, plat::Vec3(5), 0.25f, 10, 1).SetUnscaled(unscaled);
+        plat::DoPunchRotation(at, plat::Vec3(kArrivalPunchDegrees), 0.25f, 10, 1).SetUnscaled(unscaled);
         // Always outward: right of the centre drifts right, left of it left.
         const plat::Vec3 p = at.localPosition();
         const float side = p.x >= 0 ? 300.0f : -300.0f;

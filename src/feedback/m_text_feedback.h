@@ -72,5 +72,7 @@ class M_TextFeedback : public plat::Component, public ManagerSlot<M_TextFeedback
   std::vector<std::string> positiveBonusLevelText_;
   std::vector<std::string> positiveText_;
   plat::RandomStream dice_;
+  // The word shown last: a new praise takes its place.
+  plat::Ref<plat::GameObject> lastWord_;
   int praisesShown_ = 0;
 };

@@ -12,6 +12,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/resources/resources.h"
 #include "platform/physics/physics_types.h"
+#include "platform/render/screen.h"
 #include "platform/services/haptics.h"
 #include "platform/services/prefs_store.h"
 #include "platform/tween/tween_manager.h"
@@ -153,6 +154,53 @@ TEST_F(PraiseTest, BonusPraiseKeepsItsPaceWhileTimeIsSlowed) {
   EXPECT_NEAR(text->transform().localScale().x, 1, 0.05f);
   EXPECT_LT(road->transform().localScale().x, 0.5f);
   plat::Time::SetTimeScale(1);
+}
+
+TEST_F(PraiseTest, ANewWordTakesThePlaceOfTheOneStillFading) {
+  plat::Text* first = feedback->CreateBonusLevelFeedback();
+  Frames(40);
+  plat::Text* second = feedback->CreateBonusLevelFeedback();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_FALSE(first->gameObject()->activeInHierarchy());
+  EXPECT_TRUE(second->gameObject()->activeInHierarchy());
+}
+
+// Wherever a word starts, its whole box stays inside the praise area (below the top bar of
+// buttons) for its whole rise and drift, on a tall and on a wide screen.
+TEST_F(PraiseTest, WordsStayWholeInsideThePraiseArea) {
+  GameObject* areaObject = engine.scene().CreateObject("PraiseArea", feedback->CanvasRectTransform->gameObject());
+  auto* area = areaObject->AddComponent<plat::RectTransform>();
+  area->anchorMin = {0, 0};
+  area->anchorMax = {1, 1};
+  area->SetOffsetMin({20, 0});
+  area->SetOffsetMax({-20, -200});
+  feedback->PraiseArea = area;
+  struct Case {
+    int width, height;
+    plat::Vec2 placed;  // canvas units from the centre
+  } cases[] = {{1080, 1920, {0, 96}}, {1080, 1920, {500, 900}}, {1920, 700, {-900, 300}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    plat::Screen::SetSize(c.width, c.height);
+    engine.Frame(0.01f);
+    plat::Text* text = feedback->CreateBonusLevelFeedback();
+    ASSERT_NE(text, nullptr);
+    text->SetText("Great timing!");
+    plat::TweenManager::Instance().KillAll();
+    feedback->Animate(*text, c.placed, true);
+    const plat::UiRect a = area->screenRect();
+    for (int i = 0; i < 20; ++i) {
+      Frames(10);
+      const float scale = text->transform().localScale().x;
+      if (scale < 0.999f) continue;  // still popping in: smaller than its box
+      const plat::UiRect r = text->GetComponent<plat::RectTransform>()->screenRect();
+      EXPECT_TRUE(r.x >= a.x - 1 && r.y >= a.y - 1 && r.x + r.width <= a.x + a.width + 1 &&
+                  r.y + r.height <= a.y + a.height + 1)
+          << "frame " << (i + 1) * 10 << ": [" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << "]";
+    }
+  }
+  plat::Screen::ResetToHeadless();
 }
 
 }  // namespace
