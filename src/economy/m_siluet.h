@@ -10,6 +10,7 @@
 #include "flow/manager.h"
 #include "platform/core/component.h"
 #include "platform/core/fields.h"
+#include "platform/resources/resources.h"
 #include "platform/tween/tween.h"
 
 namespace plat {
@@ -40,8 +41,9 @@ class M_Siluet : public plat::Component, public ManagerSlot<M_Siluet> {
 
   // The unlock table when it can be used (at least three ascending entries), else empty.
   const std::vector<int>& UsableOpeningOrder() const { return usableOrder_; }
-  // Whether a car type can be driven: it has a template. Known after the first frame.
-  bool CarUsable(int type) const;
+  // Whether a car type can be driven: it has a template. The templates are read in the
+  // background from the first frame on; a car asked about before its check is done is read now.
+  bool CarUsable(int type);
   // The silhouette in progress and its bar, for the dump.
   int ShownSilhouette() const;
   float ShownFill() const;
@@ -58,6 +60,8 @@ class M_Siluet : public plat::Component, public ManagerSlot<M_Siluet> {
   void ButtonsOpen(bool offer);
   void ValidateOrder();
   void CheckCarTemplates();
+  plat::Coroutine FinishCarTemplateChecksIE();
+  void FinishCarTemplateCheck(size_t check, plat::TemplatePtr result);
   plat::GameObject* Card(int silhouette) const;
   plat::UiImage* Bar(plat::GameObject* card, int child) const;
   void SetFill(plat::GameObject* card, float fill);
@@ -71,6 +75,13 @@ class M_Siluet : public plat::Component, public ManagerSlot<M_Siluet> {
   float fillAmountRewardedDelta = -1;
   std::vector<int> usableOrder_;
   std::vector<bool> carUsable_;
+  // The car template reads not yet looked at: the car type and its read.
+  struct CarTemplateCheck {
+    int type;
+    std::string car;
+    std::shared_ptr<plat::LoadRequest> read;
+  };
+  std::vector<CarTemplateCheck> carChecks_;
   bool animating_ = false;
   plat::CoroutineHandle refresh_;
   plat::CoroutineHandle fillFaster_;

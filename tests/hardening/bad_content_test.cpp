@@ -73,6 +73,17 @@ TEST_F(BadContentTest, ACarThatCannotBeBuiltGivesWayToTheNextCar) {
   EXPECT_TRUE(Contains(Log(), Content("cars/Car_00.json"))) << Log();
 }
 
+// The collection reads the templates of the cars it opens later in the background: a broken one is
+// still named within the first moments of play, and the first car's level plays as ever.
+TEST_F(BadContentTest, ABrokenCarTheCollectionOpensLaterIsNamedAtTheStart) {
+  Break("cars/Car_05.json", "{\"name\": ");
+  auto r = Run("--content-dir " + Path("content") + " --max-seconds 1");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(Contains(Log(), "Car Car_05 opens in CarOpeningOrder but has no template cars/Car_05")) << Log();
+  auto played = Autoplay(1);
+  EXPECT_TRUE(Contains(played.output, "level 0 levels/Car_00_Level_0 Car_00 complete")) << played.output;
+}
+
 TEST_F(BadContentTest, WithNothingBuildableTheBotStopsAndSaysSo) {
   for (const auto& e : fs::directory_iterator(Path("content/levels"))) {
     if (e.path().filename() != "catalogue.json") Break("levels/" + e.path().filename().string(), "{");

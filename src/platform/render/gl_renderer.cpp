@@ -204,6 +204,17 @@ unsigned GlRenderer::TextureFor(const Image* image) {
   if (!t.texture) glGenTextures(1, &t.texture);
   glBindTexture(GL_TEXTURE_2D, t.texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // A few new rows (a glyph or two in the atlas): copy just those.
+  int top = 0, bottom = 0;
+  if (t.width == image->width && t.height == image->height && !image->repeat &&
+      image->RowsChangedSince(t.version, top, bottom)) {
+    if (bottom > top)
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, image->width, bottom - top, GL_RGBA, GL_UNSIGNED_BYTE,
+                      image->At(0, top));
+    t.version = image->version;
+    ++stats_.textureUploads;
+    return t.texture;
+  }
   if (t.width == image->width && t.height == image->height)
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image->width, image->height, GL_RGBA, GL_UNSIGNED_BYTE,
                     image->pixels.data());
@@ -285,7 +296,9 @@ namespace {
 // the four ways TextureFor sets a texture up) and whether it is blended.
 enum WarmLighting : unsigned { kWarmUnlit, kWarmLit, kWarmShadowed, kWarmLightings };
 constexpr unsigned kWarmTextureKinds = 5;  // none; clamped or repeating (mipmapped), each smooth or not
-constexpr int kWarmDrawsPerFrame = 3;
+// Making a program's machine code takes a few milliseconds on software GL: one such draw a frame,
+// at most, and more only while the ones already made go by quickly.
+constexpr double kWarmBudgetMs = 1.0;
 
 unsigned WarmKey(unsigned frameFeatures, unsigned lighting, unsigned texture, bool blended) {
   const unsigned frame = ((frameFeatures & gl::kLitFog) ? 1u : 0u) | ((frameFeatures & gl::kLitGrade) ? 2u : 0u);
@@ -298,7 +311,13 @@ void GlRenderer::WarmUp() {
   // program, texture kind and blending, which takes milliseconds each. Without this a level's
   // creation frame pays for every mix its world uses at once. Instead each mix draws one pixel
   // here, a couple a frame from the start (and again when fog or grading change), into the
-  // world's picture before it is cleared.
+  // world's picture before it is cleared. The first frame compiles what it draws itself and
+  // warms nothing more.
+  if (frame_ <= 1) return;
+  const auto start = std::chrono::steady_clock::now();
+  const auto spent = [&start] {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
   if (warmTextures_.empty()) {
     for (int kind = 1; kind < int(kWarmTextureKinds); ++kind) {
       auto image = std::make_shared<Image>(8, 8);
@@ -316,6 +335,12 @@ void GlRenderer::WarmUp() {
   const bool shadows = QualitySettings::shadowsEnabled();
   if (shadows) {
     EnsureShadowMap(QualitySettings::shadowMapSize(), Light::main() ? Light::main()->shadows : LightShadows::Soft);
+    // The shadow pass's own program first, in a frame of its own.
+    if (!shadowPassWarmed_) {
+      WarmShadowPass();
+      glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+      return;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
   }
   // The most common first: opaque and shadowed, then lit, then unlit; blended ones last.
@@ -326,7 +351,7 @@ void GlRenderer::WarmUp() {
         if ((blended || !shadows) && lighting == kWarmShadowed) continue;  // blended items are never shadowed
         const unsigned key = WarmKey(frameFeatures, lighting, texture, blended);
         if (warmed_.test(key)) continue;
-        if (drawn++ == kWarmDrawsPerFrame) return;
+        if (drawn++ > 0 && spent() >= kWarmBudgetMs) return;
         warmed_.set(key);
         WarmDraw(frameFeatures, lighting, texture, blended);
       }

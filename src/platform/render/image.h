@@ -1,7 +1,10 @@
 #pragma once
 // A CPU-side RGBA8 picture: the one texture currency between the interface, sprites, 3-D text and
-// the renderer. Whoever changes the pixels calls MarkChanged(); the renderer compares `version`
-// with what it uploaded last and re-uploads only on change. Rows run top to bottom.
+// the renderer. Whoever changes the pixels calls MarkChanged() (or MarkRowsChanged() for a band of
+// rows); the renderer compares `version` with what it uploaded last and re-uploads only on
+// change, only the rows that changed when it can tell. Rows run top to bottom.
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -37,6 +40,30 @@ struct Image {
     MarkChanged();
   }
   void MarkChanged() { ++version; }
+  // Only rows [top, bottom) changed: a big picture that grows a little at a time (the glyph
+  // atlas) is then copied to the graphics card a band at a time.
+  void MarkRowsChanged(int top, int bottom) {
+    ++version;
+    rowChanges_[size_t(rowChangeCount_++ % kRememberedRowChanges)] = {version, std::max(0, top), std::min(height, bottom)};
+  }
+  // The rows that changed after version `since`, as [top, bottom) (empty when none did); false
+  // when that cannot be told: the whole picture changed since, or more bands than are remembered.
+  bool RowsChangedSince(std::uint64_t since, int& top, int& bottom) const {
+    top = bottom = 0;
+    if (since > version) return false;
+    const std::uint64_t changes = version - since;
+    if (changes > std::min<std::uint64_t>(rowChangeCount_, kRememberedRowChanges)) return false;
+    for (std::uint64_t i = 0; i < changes; ++i) {
+      const RowChange& c = rowChanges_[size_t((rowChangeCount_ - 1 - i) % kRememberedRowChanges)];
+      if (c.version != version - i) return false;  // a whole-picture change came in between
+      if (bottom <= top) {
+        top = c.top, bottom = c.bottom;
+      } else {
+        top = std::min(top, c.top), bottom = std::max(bottom, c.bottom);
+      }
+    }
+    return true;
+  }
   bool empty() const { return width <= 0 || height <= 0; }
   std::uint8_t* At(int x, int y) { return &pixels[(static_cast<std::size_t>(y) * width + x) * 4]; }
   const std::uint8_t* At(int x, int y) const {
@@ -50,6 +77,14 @@ struct Image {
   }
 
  private:
+  struct RowChange {
+    std::uint64_t version = 0;
+    int top = 0, bottom = 0;
+  };
+  static constexpr std::uint64_t kRememberedRowChanges = 32;
+  std::array<RowChange, kRememberedRowChanges> rowChanges_{};
+  std::uint64_t rowChangeCount_ = 0;
+
   static std::uint64_t NextId() {
     static std::uint64_t next = 0;
     return ++next;

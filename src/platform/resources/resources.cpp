@@ -393,7 +393,8 @@ TemplatePtr Resources::Load(std::string_view path) {
   return t;
 }
 
-std::shared_ptr<LoadRequest> Resources::LoadAsync(std::string_view path) {
+std::shared_ptr<LoadRequest> Resources::LoadAsync(std::string_view path, bool prepareAssets) {
+  const Prepare prepare = prepareAssets ? Prepare::Yes : Prepare::No;
   auto req = std::make_shared<LoadRequest>();
   req->path_ = std::string(path);
   if (TemplatePtr t = Cached(path)) {
@@ -403,12 +404,12 @@ std::shared_ptr<LoadRequest> Resources::LoadAsync(std::string_view path) {
     // Parsed here rather than on a worker: a worker's allocations interleave with the main
     // thread's by timing, and where a template's data lands must not change how a run goes.
     // The request still completes after its fixed number of frames.
-    req->workerResult_ = LoadUncached(req->path_, &req->workerProgress_, Prepare::Yes);
+    req->workerResult_ = LoadUncached(req->path_, &req->workerProgress_, prepare);
     req->workerDone_ = true;
   } else {
     LoadRequest* raw = req.get();
-    req->thread_ = std::make_shared<std::thread>([raw] {
-      raw->workerResult_ = LoadUncached(raw->path_, &raw->workerProgress_, Prepare::Yes);
+    req->thread_ = std::make_shared<std::thread>([raw, prepare] {
+      raw->workerResult_ = LoadUncached(raw->path_, &raw->workerProgress_, prepare);
       raw->workerDone_ = true;
     });
   }

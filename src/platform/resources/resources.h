@@ -51,7 +51,9 @@ class Resources {
   static bool IsDeterministic();
 
   static TemplatePtr Load(std::string_view path);
-  static std::shared_ptr<LoadRequest> LoadAsync(std::string_view path);
+  // `prepareAssets` false: the template is only looked at, its meshes and sounds are left to be
+  // made when they are used.
+  static std::shared_ptr<LoadRequest> LoadAsync(std::string_view path, bool prepareAssets = true);
   // Advances background loads; call once per frame (the resource system does).
   static void Update();
   static void ClearCache();

@@ -155,7 +155,7 @@ const GlyphInfo& FontLibrary::Glyph(char32_t cp, int px) {
         d[3] = bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((src[col >> 3] >> (7 - (col & 7))) & 1) * 255 : src[col];
       }
     }
-    atlas_.MarkChanged();
+    atlas_.MarkRowsChanged(y, y + g.height);
     float s = float(kAtlasSize);
     g.uv = {x / s, y / s, g.width / s, g.height / s};
   }

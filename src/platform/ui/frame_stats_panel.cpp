@@ -1,6 +1,7 @@
 #include "platform/ui/frame_stats_panel.h"
 
 #include <algorithm>
+#include <ctime>
 
 #include <imgui.h>
 
@@ -9,6 +10,13 @@
 #include "platform/ui/debug_overlay.h"
 
 namespace plat {
+namespace {
+double CpuMs(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+}  // namespace
 
 void FrameTimes::Add(double seconds) {
   times_[size_t(next_)] = seconds;
@@ -49,17 +57,20 @@ bool FrameStatsPanel::LogTo(const std::string& path) {
   if (!log_) return false;
   std::fprintf(log_, "frame ms draw_calls mesh_uploads texture_uploads");
   for (int p = 0; p < FramePhaseTimes::kCount; ++p) std::fprintf(log_, " %s_ms", FramePhaseTimes::Name(p));
-  std::fprintf(log_, "\n");
+  std::fprintf(log_, " main_cpu_ms process_cpu_ms\n");
   return true;
 }
 
 void FrameStatsPanel::Start() {
   started_ = true;
   last_ = std::chrono::steady_clock::now();
+  lastThreadCpu_ = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+  lastProcessCpu_ = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 void FrameStatsPanel::Tick(const FramePhaseTimes* phases) {
   const auto now = std::chrono::steady_clock::now();
+  const double threadCpu = CpuMs(CLOCK_THREAD_CPUTIME_ID), processCpu = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
   if (started_) {
     const double seconds = std::chrono::duration<double>(now - last_).count();
     times_.Add(seconds);
@@ -68,11 +79,13 @@ void FrameStatsPanel::Tick(const FramePhaseTimes* phases) {
       std::fprintf(log_, "%lld %.2f %d %d %d", times_.frames(), seconds * 1000.0, s.drawCalls, s.meshUploads,
                    s.textureUploads);
       for (int p = 0; p < FramePhaseTimes::kCount; ++p) std::fprintf(log_, " %.2f", phases ? phases->ms[p] : 0.0);
-      std::fprintf(log_, "\n");
+      std::fprintf(log_, " %.2f %.2f\n", threadCpu - lastThreadCpu_, processCpu - lastProcessCpu_);
     }
   }
   started_ = true;
   last_ = now;
+  lastThreadCpu_ = threadCpu;
+  lastProcessCpu_ = processCpu;
 }
 
 void FrameStatsPanel::Draw() const {

@@ -54,7 +54,9 @@ class FrameStatsPanel {
   const FrameTimes& times() const { return times_; }
   // Writes one line per frame from now on: its number, wall-clock milliseconds (from the end of
   // the frame before, so the pacer's wait is in it), draw calls, the meshes and textures uploaded
-  // in it, and the milliseconds of each phase of the frame. False (and nothing written) when the file cannot be
+  // in it, the milliseconds of each phase of the frame, and the processor time the main thread and
+  // the whole process (the software rasteriser's threads included) spent on it: on a busy machine
+  // these say what the frame cost where the wall clock also counts waiting for a core. False (and nothing written) when the file cannot be
   // made.
   bool LogTo(const std::string& path);
 
@@ -63,6 +65,7 @@ class FrameStatsPanel {
   const RenderSystem& renderer_;
   FrameTimes times_;
   std::chrono::steady_clock::time_point last_{};
+  double lastThreadCpu_ = 0, lastProcessCpu_ = 0;
   bool started_ = false;
   int panelId_ = 0;
   std::FILE* log_ = nullptr;

@@ -29,6 +29,21 @@ class TextLayoutTest : public ::testing::Test {
   }
 };
 
+// A new glyph marks only its own rows of the atlas as changed, so the renderer copies a band, not
+// the whole 2048-pixel atlas, each time a text needs a glyph it has not drawn before.
+TEST_F(TextLayoutTest, ANewGlyphChangesOnlyItsRowsOfTheAtlas) {
+  FontLibrary& fonts = FontLibrary::Instance();
+  const auto held = fonts.atlas().version;
+  const GlyphInfo& g = fonts.Glyph(U'\u00c6', 97);  // a size no other test uses
+  ASSERT_GT(g.height, 0);
+  int top = 0, bottom = 0;
+  ASSERT_TRUE(fonts.atlas().RowsChangedSince(held, top, bottom));
+  const int glyphTop = int(g.uv.y * FontLibrary::kAtlasSize + 0.5f);
+  EXPECT_LE(top, glyphTop);
+  EXPECT_GE(bottom, glyphTop + g.height);
+  EXPECT_LE(bottom - top, g.height);
+}
+
 TEST_F(TextLayoutTest, JapaneseGlyphsComeFromTheFallbackFont) {
   TextSettings s;
   s.fontSize = 40;
