@@ -2,19 +2,20 @@
 // `plimtor --headless --autoplay --levels N` would, and at checkpoints one line shows what the
 // process holds:
 //
-//   level L: live heap X MB, held free F MB, rss R MB, objects O, components C, bodies B, tweens T (pool P)
+//   level L: live heap X MB, held free F MB, rss R MB (anonymous A, files F), objects O, components C,
+//            bodies B, tweens T (pool P)
 //
 // "live heap" is what the game has allocated and not freed, "held free" what the allocator keeps
 // after it was freed; RSS alone cannot tell a leak from an allocator that keeps freed pages. The
 // last lines compare the first checkpoint after the warm-up with the last one:
 //
 //   live heap growth: G KB a level (from level W to L)
-//   rss growth: G KB a level, drift D %
+//   rss growth: G KB a level (anonymous A), drift D %
 //
 //   bench_memory [--levels N] [--every K] [--warm-up W] [--trim] [--roots]
 //
 // Defaults: 300 levels, a line every 50, warm-up 50. --trim gives the allocator's free pages
-// back after every level ending, to tell fragmentation from growth. --roots adds, at each
+// back after every level ending, to tell fragmentation from growth, and times it. --roots adds, at each
 // checkpoint, the scene's root objects with the most objects under them (what a growing object
 // count is made of).
 //
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -54,7 +56,7 @@ struct Settings {
 struct Checkpoint {
   int level = 0;
   plat::HeapFigures heap;
-  size_t rss = 0;
+  plat::ResidentFigures rss;
 };
 
 double Mb(size_t bytes) { return double(bytes) / (1024.0 * 1024.0); }
@@ -114,24 +116,25 @@ double Slope(const std::vector<double>& x, const std::vector<double>& y) {
 }
 
 struct Series {
-  std::vector<double> level, heap, rss, objects;
-  void Add(int l, const plat::HeapFigures& h, size_t r, size_t o) {
+  std::vector<double> level, heap, rss, anonymous, objects;
+  void Add(int l, const plat::HeapFigures& h, const plat::ResidentFigures& r, size_t o) {
     level.push_back(l);
     heap.push_back(double(h.inUse));
-    rss.push_back(double(r));
+    rss.push_back(double(r.total));
+    anonymous.push_back(double(r.anonymous));
     objects.push_back(double(o));
   }
 };
 
 Checkpoint Sample(int level, bool roots) {
-  Checkpoint c{level, plat::ReadHeap(), plat::ResidentBytes()};
+  Checkpoint c{level, plat::ReadHeap(), plat::ReadResident()};
   const plat::Scene* scene = plat::Scene::Current();
   const plat::PhysicsWorld* physics = plat::PhysicsWorld::Instance();
   const plat::TweenManager& tweens = plat::TweenManager::Instance();
   std::printf(
-      "level %d: live heap %.2f MB, held free %.2f MB, rss %.2f MB, objects %zu, components %zu, bodies %d, "
-      "tweens %d (pool %d)\n",
-      level, Mb(c.heap.inUse), Mb(c.heap.heldFree), Mb(c.rss), scene ? scene->objectCount() : 0,
+      "level %d: live heap %.2f MB, held free %.2f MB, rss %.2f MB (anonymous %.2f, files %.2f), objects %zu, "
+      "components %zu, bodies %d, tweens %d (pool %d)\n",
+      level, Mb(c.heap.inUse), Mb(c.heap.heldFree), Mb(c.rss.total), Mb(c.rss.anonymous), Mb(c.rss.fileBacked), scene ? scene->objectCount() : 0,
       scene ? scene->liveComponentCount() : 0,
       physics && physics->dynamicsWorld() ? physics->dynamicsWorld()->getNumCollisionObjects() : 0,
       tweens.ActiveCount(), tweens.PoolSize());
@@ -166,6 +169,8 @@ int main(int argc, char** argv) {
   Checkpoint first, last;
   bool haveFirst = false;
   Series series;
+  double trimMaxUs = 0, trimTotalUs = 0;
+  int trims = 0;
   AutoplayBot bot;
   bot.print = [&](const std::string& line) {
     if (line.rfind("level ", 0) != 0) {
@@ -173,10 +178,17 @@ int main(int argc, char** argv) {
       return;
     }
     const int played = bot.endings() + 1;  // the bot counts the ending after its line
-    if (settings.trim) plat::ReturnFreeMemory();
+    if (settings.trim) {
+      const auto start = std::chrono::steady_clock::now();
+      plat::ReturnFreeMemory();
+      const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+      trimMaxUs = std::max(trimMaxUs, us);
+      trimTotalUs += us;
+      ++trims;
+    }
     if (played > settings.warmUp) {
       const plat::Scene* scene = plat::Scene::Current();
-      series.Add(played, plat::ReadHeap(), plat::ResidentBytes(), scene ? scene->objectCount() : 0);
+      series.Add(played, plat::ReadHeap(), plat::ReadResident(), scene ? scene->objectCount() : 0);
     }
     if (played % settings.every != 0 && played != settings.warmUp && played != settings.levels) return;
     last = Sample(played, settings.roots);
@@ -200,10 +212,12 @@ int main(int argc, char** argv) {
     const double heapKb = Slope(series.level, series.heap) / 1024.0;
     const double rssKb = Slope(series.level, series.rss) / 1024.0;
     std::printf("live heap growth: %.3f KB a level (from level %d to %d)\n", heapKb, settings.warmUp, last.level);
-    std::printf("rss growth: %.3f KB a level, drift %.2f %% (checkpoints at level %d and %d)\n", rssKb,
-                first.rss ? (double(last.rss) - double(first.rss)) / double(first.rss) * 100.0 : 0.0, first.level,
-                last.level);
+    const double firstRss = double(first.rss.total), lastRss = double(last.rss.total);
+    std::printf("rss growth: %.3f KB a level (anonymous %.3f), drift %.2f %% (checkpoints at level %d and %d)\n",
+                rssKb, Slope(series.level, series.anonymous) / 1024.0,
+                firstRss > 0 ? (lastRss - firstRss) / firstRss * 100.0 : 0.0, first.level, last.level);
     std::printf("scene object growth: %.3f a level\n", Slope(series.level, series.objects));
   }
+  if (trims > 0) std::printf("returning free memory: mean %.0f us, max %.0f us\n", trimTotalUs / trims, trimMaxUs);
   return code;
 }

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include <unistd.h>
-
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -22,14 +20,19 @@ HeapFigures ReadHeap() {
   return figures;
 }
 
-size_t ResidentBytes() {
-  std::FILE* statm = std::fopen("/proc/self/statm", "r");
-  if (!statm) return 0;
-  unsigned long pages = 0, resident = 0;
-  const int read = std::fscanf(statm, "%lu %lu", &pages, &resident);
-  std::fclose(statm);
-  if (read != 2) return 0;
-  return size_t(resident) * size_t(sysconf(_SC_PAGESIZE));
+ResidentFigures ReadResident() {
+  ResidentFigures figures;
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return figures;
+  char line[256];
+  while (std::fgets(line, sizeof line, status)) {
+    unsigned long kb = 0;
+    if (std::sscanf(line, "VmRSS: %lu", &kb) == 1) figures.total = size_t(kb) * 1024;
+    else if (std::sscanf(line, "RssAnon: %lu", &kb) == 1) figures.anonymous = size_t(kb) * 1024;
+    else if (std::sscanf(line, "RssFile: %lu", &kb) == 1) figures.fileBacked = size_t(kb) * 1024;
+  }
+  std::fclose(status);
+  return figures;
 }
 
 bool ReturnFreeMemory() {

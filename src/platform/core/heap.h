@@ -18,8 +18,16 @@ struct HeapFigures {
 
 HeapFigures ReadHeap();
 
-// Resident set size of this process in bytes (0 when it cannot be read).
-size_t ResidentBytes();
+// Resident set of this process in bytes (zeros when it cannot be read). Anonymous pages are
+// the heap and stacks; file-backed ones are mostly code, which grows as play first reaches
+// code paths and then stays.
+struct ResidentFigures {
+  size_t total = 0;
+  size_t anonymous = 0;
+  size_t fileBacked = 0;
+};
+
+ResidentFigures ReadResident();
 
 // Gives free pages of the allocator's arenas back to the system. Costs a walk of the free
 // lists, so call it at a quiet moment (a level torn down), never every frame. Returns whether
