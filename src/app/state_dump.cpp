@@ -74,6 +74,7 @@ Json BuildStateDump() {
   d["audio"] = Section("audio", nullptr);
   d["menu_pages"] = Section("menu_pages", nullptr);
   d["world_labels"] = Section("world_labels", nullptr);
+  d["memory"] = Section("memory", nullptr);
   d["log"] = LogEntries();
   // Long runs keep only the recent records of each list; these count the older ones.
   d["dropped"] = {{"ads", plat::AdsService::Instance().DroppedCalls()},

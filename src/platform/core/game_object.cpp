@@ -19,6 +19,12 @@ void GameObject::SetActive(bool active) {
   scene_->OnActiveChanged(this);
 }
 
+size_t GameObject::TreeSize() const {
+  size_t n = 1;
+  for (const GameObject* child : children_) n += child->TreeSize();
+  return n;
+}
+
 GameObject* GameObject::root() {
   GameObject* o = this;
   while (o->parent_) o = o->parent_;

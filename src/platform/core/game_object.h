@@ -38,6 +38,8 @@ class GameObject : public Object {
 
   GameObject* parent() const { return parent_; }
   const std::vector<GameObject*>& children() const { return children_; }
+  // This object and every object under it.
+  size_t TreeSize() const;
   GameObject* root();
   // Direct child by name, or a '/'-separated path of names.
   GameObject* FindChild(std::string_view path) const;
