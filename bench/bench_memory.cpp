@@ -90,7 +90,7 @@ CountsByName CountByName(const Objects& objects) {
 
 // The roots with the most objects under them, and the biggest children of the roots that stay.
 void PrintBiggestRoots(const plat::Scene& scene) {
-  PrintBiggest(CountByName(scene.roots()), "  root ", 6);
+  PrintBiggest(CountByName(scene.roots()), "  root ", 10);
   for (const char* kept : {"Canvas", "M_WheelOfFortune"}) {
     for (const plat::GameObject* root : scene.roots()) {
       if (root->name() != kept) continue;

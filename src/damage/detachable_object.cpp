@@ -87,7 +87,7 @@ void DetachableObject::SetAsLoose() {
     if (plat::Collider* collider = c.get()) collider->SetEnabled(true);
   }
   if (!parent) {
-    transform().SetParent(nullptr, true);
+    transform().SetParent(LevelNode(), true);
     return;
   }
   // The part overlaps the car's own colliders: it must never collide with the car, also after
@@ -164,6 +164,11 @@ void DetachableObject::Detach() {
 }
 
 plat::Transform* DetachableObject::LevelNode() {
+  // The level above the part, not the one M_Level holds: a retry clears that before the old
+  // level is destroyed, and a part let go in between would leave the old level for the
+  // scene's root and outlive it for the rest of the game.
+  plat::GameObject* top = gameObject()->root();
+  if (top != gameObject() && top->GetComponent<Level>()) return &top->transform();
   M_Level* level = M_Level::I();
   Level* current = level ? level->CurrentLevel.get() : nullptr;
   return current ? &current->transform() : nullptr;

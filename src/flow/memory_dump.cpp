@@ -1,9 +1,10 @@
 // The `memory` section of the state dump: what the process holds between levels. A level's own
 // objects come and go with it; "kept_objects" are the managers, screens and whatever else
-// outlives a level, which must not grow with the number of levels played.
+// outlives a level, which must not grow with the number of levels played. Only counts the run
+// decides: a dump must come out the same for the same seed and script, which byte figures of
+// the allocator would not (bench_memory shows those).
 #include "flow/m_level.h"
 #include "flow/pieces/level.h"
-#include "platform/core/heap.h"
 #include "platform/core/scene.h"
 #include "platform/services/automation.h"
 #include "platform/tween/tween_manager.h"
@@ -21,11 +22,7 @@ nlohmann::json MemorySection() {
                             {"kept_objects", scene->objectCount() - levelObjects},
                             {"components", scene->liveComponentCount()},
                             {"tweens", tweens.ActiveCount()},
-                            {"tween_pool", tweens.PoolSize()},
-                            {"rss", plat::ReadResident().total}};
-  const plat::HeapFigures heap = plat::ReadHeap();
-  section["heap_in_use"] = heap.known ? nlohmann::json(heap.inUse) : nlohmann::json(nullptr);
-  section["heap_held_free"] = heap.known ? nlohmann::json(heap.heldFree) : nlohmann::json(nullptr);
+                            {"tween_pool", tweens.PoolSize()}};
   return section;
 }
 

@@ -4,6 +4,7 @@
 
 #include "damage/damageable_object.h"
 #include "damage/detachable_object.h"
+#include "flow/pieces/level.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -132,6 +133,28 @@ TEST_F(DetachableTest, LampOnADoorDiesTheFrameAfterTheDoorComesLoose) {
   Frames(1);
   EXPECT_TRUE(lamp->IsDead());
   EXPECT_TRUE(part->ChildsIsDestroyed);
+}
+
+// No M_Level holds the level here, as when a retry has cleared it before the old level goes.
+TEST_F(DetachableTest, PartsLetGoStayInTheirLevelAndGoWithIt) {
+  plat::GameObject* level = engine.scene().CreateObject("Car_00_Level_2");
+  level->AddComponent<Level>();
+  car->transform().SetParent(&level->transform(), true);
+  DetachableObject* hanging = Door(1);
+  DetachableObject* falling = Door(1, false);
+  Frames(1);
+  hanging->SetAsLoose();
+  falling->SetAsLoose();
+  Frames(2);
+  ASSERT_TRUE(falling->IsDetached());
+  EXPECT_EQ(hanging->gameObject()->parent(), level);
+  EXPECT_EQ(falling->gameObject()->parent(), level);
+
+  plat::Ref<plat::GameObject> hangingRef(hanging->gameObject()), fallingRef(falling->gameObject());
+  engine.scene().Destroy(level);
+  Frames(1);
+  EXPECT_EQ(hangingRef.get(), nullptr);
+  EXPECT_EQ(fallingRef.get(), nullptr);
 }
 
 }  // namespace
