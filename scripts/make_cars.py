@@ -607,13 +607,20 @@ def hinge(anchor, axis, low, high):
             "maxLimit": high, "bounciness": 0.2}
 
 
+# The air and scrape drag of a part once it has its own body. A bumper knocked off at speed
+# otherwise slides on down the road under the car for seconds, as if the car dragged it along;
+# with this it skids to a stop within a few metres and the car leaves it behind.
+DETACHED_DRAG = 2.5
+
+
 def detachable(part, mass, loose_force, joints, points, break_force=300):
     """Makes a body node detachable: the component, and a switched-off collider for when it hangs."""
     size = part["components"][0]["mesh"]["size"]
     part["components"] += [
         {"type": "BoxCollider", "size": size, "enabled": False},
         {"type": "DetachableObject", "Mass": mass, "LooseForce": loose_force, "BreakForce": break_force,
-         "Joints": joints, "DamageCheckPoints": [vec(*p) for p in points], "AngularDrag": 0.5}]
+         "Joints": joints, "DamageCheckPoints": [vec(*p) for p in points], "Drag": DETACHED_DRAG,
+         "AngularDrag": 0.5}]
 
 
 def move_onto(car, item_group, names, part, part_path):

@@ -34,7 +34,7 @@ Json DamageSection() {
   VehicleDamageController* controller = CurrentCarDamage();
   if (!controller) return nullptr;
   plat::GameObject* car = controller->gameObject();
-  Json dead = Json::array(), loose = Json::array(), detached = Json::array();
+  Json dead = Json::array(), loose = Json::array(), detached = Json::array(), comeOff = Json::object();
   for (const DamageableObjectData& data : controller->DamageableObjects()) {
     if (DamageableObject* part = data.Part(); part && part->IsDead()) dead.push_back(part->gameObject()->name());
   }
@@ -43,6 +43,8 @@ Json DamageSection() {
     if (!part) continue;
     if (part->IsDetached()) {
       detached.push_back(part->gameObject()->name());
+      const plat::Vec3 at = part->transform().position();
+      comeOff[part->gameObject()->name()] = Json::array({at.x, at.y, at.z});
     } else if (part->IsLoose()) {
       loose.push_back(part->gameObject()->name());
     }
@@ -57,7 +59,9 @@ Json DamageSection() {
           {"deformable_vertices", meshVertices},
           {"dead_parts", dead},
           {"loose_parts", loose},
-          {"detached_parts", detached}};
+          {"detached_parts", detached},
+          // Where the parts that came off lie (world), to see that they stay behind.
+          {"detached_positions", comeOff}};
 }
 
 const bool kRegistered = [] {

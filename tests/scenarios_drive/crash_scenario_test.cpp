@@ -2,6 +2,8 @@
 // shoved off the road and fails the level; and a car standing under a press is crushed, loses
 // its bumpers and glass, and fails the level once it is held on against the press. The dump shows
 // all of it. The level is the first one remade by one of the generator's crash fixtures.
+#include <cmath>
+
 #include "drive_fixture.h"
 
 namespace drivetest {
@@ -25,6 +27,32 @@ class CrashScenario : public DriveScenario {
     return content.string();
   }
 };
+
+// The first wall knocks the bumper and the bonnet off on some runs. What comes off skids to a
+// stop and the car drives on away from it; it must not slide along under the car for seconds,
+// which looks as if the car dragged its bumper down the road.
+TEST_F(CrashScenario, PartsKnockedOffAreLeftBehind) {
+  bool seen = false;
+  for (int seed : {2, 4, 6, 9, 11, 12}) {
+    fs::remove_all(Path("data"));
+    RunResult r = RunScript({Until("level_ready"), Wait(1.0), {{"click", "HoldToDriveArea"}}, Hold(true),
+                             Until("car_hit", 30), Wait(1.5), DumpStep("after.json")},
+                            "--seed " + std::to_string(seed));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const Json after = Dump("after.json");
+    const Json& parts = after["damage"]["detached_positions"];
+    if (parts.empty()) continue;
+    seen = true;
+    const Json& car = after["car"]["position"];
+    for (const auto& [name, at] : parts.items()) {
+      const double dx = at[0].get<double>() - car[0].get<double>(), dz = at[2].get<double>() - car[2].get<double>();
+      EXPECT_GT(std::sqrt(dx * dx + dz * dz), 4.0) << name << " still under the car, seed " << seed;
+      EXPECT_LT(at[1].get<double>(), car[1].get<double>() + 1.0) << name << " lies on the road";
+    }
+    break;
+  }
+  EXPECT_TRUE(seen) << "no run knocked a part off at the first wall";
+}
 
 TEST_F(CrashScenario, ObstacleDentsTheCarKillsItsPartsAndFailsTheLevel) {
   const std::string content = CrashContent();
