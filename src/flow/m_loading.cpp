@@ -39,6 +39,13 @@ bool M_Loading::IsLoadingActive() const {
   return o && o->activeSelf();
 }
 
+void M_Loading::LateUpdate() {
+  plat::Camera* camera = Camera.get();
+  if (!camera) return;
+  const plat::UiImage* background = BackgroundImage.get();
+  camera->coversScreen = IsLoadingActive() && background && background->isActiveAndEnabled() && background->color.a >= 1.0f;
+}
+
 void M_Loading::SetPercent(float value) {
   percent = value;
   if (plat::RectTransform* fill = SliderImageRectTransform.get()) {

@@ -36,6 +36,8 @@ class M_Loading : public plat::Component, public ManagerSlot<M_Loading> {
   void SetPercent(float value);
 
   void Awake() override;
+  // The overlay's camera covers the screen while its background is fully opaque.
+  void LateUpdate() override;
   void Fields(plat::FieldVisitor& f) override;
 
  private:

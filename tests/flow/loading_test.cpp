@@ -101,14 +101,18 @@ class LoadingOverlayTest : public ::testing::Test {
   M_Loading* loading = nullptr;
 };
 
+// While its background is opaque the overlay's camera covers the screen (nothing under it is
+// drawn); from the moment the background fades the world shows through again.
 TEST_F(LoadingOverlayTest, TheOpeningOverlayFillsThenFadesAndSwitchesItsCameraOff) {
   EXPECT_TRUE(loading->IsLoadingActive());
   RunFor(engine, 0.45f);
   EXPECT_NEAR(loading->percent, 1.0f, 1e-4);
   EXPECT_NEAR(fill->offsetMax().x, 0.0f, 1e-3);
   EXPECT_FLOAT_EQ(background->color.a, 1);
+  EXPECT_TRUE(camera->coversScreen);
   RunFor(engine, 0.55f);
   EXPECT_TRUE(loading->IsLoadingActive());  // the background is still fading
+  EXPECT_FALSE(camera->coversScreen);
   RunFor(engine, 0.3f);
   EXPECT_FALSE(loading->IsLoadingActive());
   EXPECT_NEAR(background->color.a, 0, 1e-4);
@@ -130,6 +134,8 @@ TEST_F(LoadingOverlayTest, OnDuringTheFadeMakesItOpaqueAndTheFadeStillRunsToItsE
   RunFor(engine, 0.6f);  // fading has begun
   loading->On();
   EXPECT_FLOAT_EQ(background->color.a, 1);
-  RunFor(engine, 1.0f);
+  RunFor(engine, 0.3f);
+  EXPECT_FALSE(camera->coversScreen);  // the running fade makes it see-through again
+  RunFor(engine, 0.7f);
   EXPECT_FALSE(loading->IsLoadingActive());
 }

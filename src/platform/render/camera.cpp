@@ -135,6 +135,14 @@ Camera* Camera::main() {
   return tagged ? tagged : lowest;
 }
 
+void Camera::DropCovered(std::vector<Camera*>& drawOrder) {
+  for (size_t i = drawOrder.size(); i-- > 0;) {
+    if (!drawOrder[i]->coversScreen) continue;
+    drawOrder.erase(drawOrder.begin(), drawOrder.begin() + std::ptrdiff_t(i));
+    return;
+  }
+}
+
 void Camera::GetDrawOrder(std::vector<Camera*>& out) {
   out.clear();
   for (Camera* c : All())

@@ -51,6 +51,9 @@ class Camera : public Component {
   CameraClear clearFlags = CameraClear::SolidColor;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
   int cullingMask = ~0;  // layers drawn (bit per layer)
+  // Set while what this camera shows on top (an opaque full-screen interface, like a loading
+  // overlay) hides the whole screen: the cameras drawn before it are skipped. Not saved.
+  bool coversScreen = false;
 
   // Width over height of the camera's pixel rectangle unless set explicitly.
   float aspect() const;
@@ -86,6 +89,8 @@ class Camera : public Component {
   static const std::vector<Camera*>& All();
   // Active, enabled cameras in drawing order (ascending depth, then creation order).
   static void GetDrawOrder(std::vector<Camera*>& out);
+  // Drops from a drawing order the cameras drawn before the last one that covers the screen.
+  static void DropCovered(std::vector<Camera*>& drawOrder);
 
   unsigned long long serial() const { return serial_; }
 

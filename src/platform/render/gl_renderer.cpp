@@ -428,17 +428,17 @@ void GlRenderer::UploadAhead() {
     uploadScan_ = 0;
   }
   if (!uploadPending_) return;
+  // The frame's first uploads for drawing count against the same budget; a texture with its
+  // mipmaps can take a millisecond, so the clock is read after every renderer.
+  const double budgetMs = kNewUploadBudgetMs - newUploadMs_;
   const auto start = std::chrono::steady_clock::now();
   const auto& all = Renderer::All();
   for (; uploadScan_ < all.size(); ++uploadScan_) {
+    if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >= budgetMs) return;
     Drawable d;
     if (!all[uploadScan_]->GetDrawable(d) || !d.mesh) continue;
     MeshFor(*d.mesh);
     if (d.texture) TextureFor(d.texture);
-    if ((uploadScan_ & 15) == 15 && std::chrono::steady_clock::now() - start > std::chrono::milliseconds(3)) {
-      ++uploadScan_;
-      return;
-    }
   }
   uploadPending_ = false;
 }
@@ -512,7 +512,8 @@ bool GlRenderer::ComputeShadow(Mat4& lightVP) {
   if (!light || light->shadows == LightShadows::None || !QualitySettings::shadowsEnabled()) return false;
   Camera* cam = cameras_.empty() ? nullptr : cameras_[0];
   if (Camera* m = Camera::main()) cam = m;
-  if (!cam) return false;
+  // No shadows for a camera that draws nothing this frame (switched off or covered).
+  if (!cam || std::find(cameras_.begin(), cameras_.end(), cam) == cameras_.end()) return false;
   constexpr float kBackReach = 200.0f;  // casters behind the slice, towards the light
   lightVP = ShadowViewProjection(ViewSliceSphere(*cam, QualitySettings::shadowDistance()), light->direction(),
                                  QualitySettings::shadowMapSize(), kBackReach);
@@ -856,6 +857,9 @@ void GlRenderer::DrawFrame(int fbW, int fbH, const UiDrawList& ui) {
   newUploadMs_ = 0;
   PassClock clock(passTiming_);
   Camera::GetDrawOrder(cameras_);
+  // Under a loading overlay the world is not drawn at all (its meshes still go up ahead, below),
+  // so the frame that builds a level pays for building it only.
+  Camera::DropCovered(cameras_);
   // Edge smoothing draws the world into a picture of its own and finishes it into the target.
   finishing_ = QualitySettings::edgeSmoothing() && scene_.Ensure(fbW, fbH, "edge smoothing");
   drawFbo_ = finishing_ ? scene_.fbo : targetFbo_;

@@ -93,3 +93,33 @@ TEST_F(CameraFixture, MainPrefersTheTaggedCameraAndDrawOrderFollowsDepth) {
   EXPECT_EQ(order[0], cam);
   EXPECT_EQ(order[1], overlay);
 }
+
+// A camera covering the screen hides the cameras drawn before it, whatever their depth order;
+// the ones drawn after it, on top, stay.
+TEST_F(CameraFixture, ACoveringCameraDropsTheOnesDrawnBeforeIt) {
+  Camera* wheel = engine.scene().CreateObject("Wheel")->AddComponent<Camera>();
+  wheel->depth = 1;
+  Camera* loading = engine.scene().CreateObject("Loading")->AddComponent<Camera>();
+  loading->depth = 2;
+  Camera* top = engine.scene().CreateObject("Top")->AddComponent<Camera>();
+  top->depth = 3;
+  struct Case {
+    const char* what;
+    bool wheelCovers, loadingCovers;
+    std::vector<Camera*> drawn;
+  };
+  const Case cases[] = {
+      {"none covers", false, false, {cam, wheel, loading, top}},
+      {"the overlay covers", false, true, {loading, top}},
+      {"two cover: the later one counts", true, true, {loading, top}},
+      {"only the wheel covers", true, false, {wheel, loading, top}},
+  };
+  for (const Case& c : cases) {
+    wheel->coversScreen = c.wheelCovers;
+    loading->coversScreen = c.loadingCovers;
+    std::vector<Camera*> order;
+    Camera::GetDrawOrder(order);
+    Camera::DropCovered(order);
+    EXPECT_EQ(order, c.drawn) << c.what;
+  }
+}
