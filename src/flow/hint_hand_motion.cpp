@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ending/m_wheel_of_fortune.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_image.h"
 
 PLAT_REGISTER_COMPONENT(HintHandMotion);
 
@@ -36,6 +38,10 @@ void HintHandMotion::OnDisable() {
 }
 
 void HintHandMotion::Update() {
+  // The wheel of fortune opens over the level start with the level hidden: a hand pointing at
+  // the car that is not there would only cover the wheel.
+  const M_WheelOfFortune* wheel = M_WheelOfFortune::I();
+  if (auto* image = GetComponent<plat::UiImage>()) image->SetEnabled(!(wheel && wheel->IsActive));
   auto* rt = gameObject()->GetComponent<plat::RectTransform>();
   if (!rt || !hasRest_ || period <= 0) return;
   const float press = PressAt(plat::Time::unscaledTime() / period);

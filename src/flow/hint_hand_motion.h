@@ -1,7 +1,7 @@
 #pragma once
 // The pointing hand of the "hold to drive" hint taps the screen in a loop: it dips and squeezes
 // as a finger pressing down, then lifts again. Runs on unscaled time, so a paused game still
-// shows the hint moving.
+// shows the hint moving. It is not drawn while the wheel of fortune is open over the level.
 #include "platform/core/component.h"
 #include "platform/core/fields.h"
 #include "platform/math/types.h"

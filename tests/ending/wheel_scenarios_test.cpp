@@ -46,6 +46,9 @@ TEST_F(FlowScenario, ANewLevelTypeOpensOnTheWheelWhichLandsOnTheChosenCarAndFlie
   // The player's car on slot 0, the stage's cars on the others.
   EXPECT_EQ(Wheel(open)["slots"][0], open["level"]["car"]);
   EXPECT_EQ(Wheel(open)["slots"].size(), 10u);
+  // The level start's pointing hand would point at the hidden car, over the wheel.
+  EXPECT_EQ(open["screens"], Json::array({4, 6, 14, 13, 18}));
+  EXPECT_FALSE(open["icons"].contains("HandPointer"));
 
   Json spinning = Dump("spinning.json");
   EXPECT_TRUE(Wheel(spinning)["spinning"].get<bool>());
@@ -69,6 +72,8 @@ TEST_F(FlowScenario, ANewLevelTypeOpensOnTheWheelWhichLandsOnTheChosenCarAndFlie
   EXPECT_FALSE(Wheel(Dump("later.json"))["canvas_shown"].get<bool>());
   EXPECT_FALSE(Wheel(Dump("later.json"))["flying"].get<bool>());
   EXPECT_EQ(closed["level"]["car"], open["level"]["car"]);
+  const Json later = Dump("later.json");
+  EXPECT_EQ(later["icons"].value("HandPointer", ""), "Icon_Hand");  // back with the level
 }
 
 TEST_F(FlowScenario, WithoutAVideoReadyTheWheelTakesTheCarAtOnce) {
