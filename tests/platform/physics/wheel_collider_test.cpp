@@ -228,12 +228,21 @@ TEST_F(WheelTest, DrivesOnATriangleMeshRoad) {
   EXPECT_TRUE(Upright());
 }
 
-TEST_F(WheelTest, GroundBodyFeelsTheCar) {
-  BuildCar({0, 2.0f, 0});
-  // A heavy free plank under the car, floating without gravity: the car's weight pushes it down.
-  GameObject* plank = Box("Plank", {0, 1.0f, 0}, 5000, {4, 0.2f, 6});
-  plank->GetComponent<Rigidbody>()->SetUseGravity(false);
-  Steps(20);
+class WheelOnPlankTest : public CarTest {
+ protected:
+  // A heavy free plank under the car, floating without gravity, after the car has landed on it.
+  GameObject* CarOnFloatingPlank() {
+    BuildCar({0, 2.0f, 0});
+    GameObject* plank = Box("Plank", {0, 1.0f, 0}, 5000, {4, 0.2f, 6});
+    plank->GetComponent<Rigidbody>()->SetUseGravity(false);
+    Steps(20);
+    return plank;
+  }
+};
+
+TEST_F(WheelOnPlankTest, GroundBodyFeelsTheCar) {
+  // The car's weight pushes the plank down.
+  GameObject* plank = CarOnFloatingPlank();
   WheelHit hit;
   ASSERT_TRUE(wheels[0]->GetGroundHit(hit));
   EXPECT_EQ(hit.rigidbody(), plank->GetComponent<Rigidbody>());
@@ -243,11 +252,8 @@ TEST_F(WheelTest, GroundBodyFeelsTheCar) {
 // A wheel keeps what it stood on from its last step. Obstacle pieces and barriers are destroyed
 // while cars drive over them, and the car's scripts read that contact before the next step: the
 // contact must read as no object, never as the destroyed one.
-TEST_F(WheelTest, GroundDestroyedAfterTheStepIsNoLongerReported) {
-  BuildCar({0, 2.0f, 0});
-  GameObject* plank = Box("Plank", {0, 1.0f, 0}, 5000, {4, 0.2f, 6});
-  plank->GetComponent<Rigidbody>()->SetUseGravity(false);
-  Steps(20);
+TEST_F(WheelOnPlankTest, GroundDestroyedAfterTheStepIsNoLongerReported) {
+  GameObject* plank = CarOnFloatingPlank();
   WheelHit kept;
   ASSERT_TRUE(wheels[0]->GetGroundHit(kept));
   ASSERT_EQ(kept.collider, plank->GetComponent<BoxCollider>());
