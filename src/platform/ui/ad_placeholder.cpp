@@ -131,7 +131,9 @@ AdPlaceholderPanel* AdPlaceholderPresenter::CreatePanel(Scene& scene, const std:
   GameObject* root = scene.CreateObject(rootName);
   auto* canvas = root->AddComponent<Canvas>();
   canvas->sortingOrder = kSortingOrder;
-  canvas->matchWidthOrHeight = 0.5f;  // fits a landscape window as well as a phone
+  // The whole layout shows on any window, landscape or a tall phone: half-way matching cut the
+  // title and the close button off a wide window.
+  canvas->expand = true;
   scene.DontDestroyOnLoad(root);
 
   auto* background = AddImage(scene, "AdBackground", root, {0, 0}, {0, 0},

@@ -233,4 +233,33 @@ TEST_F(AdPlaceholder, ThroughTheServiceAnInterstitialBlocksOthersUntilClosed) {
   EXPECT_FALSE(ads.IsShowingAd());
 }
 
+// On a wide window and a tall one, every label and button of each placeholder is on the screen
+// with its whole text: a close button off the screen would leave the player stuck.
+TEST_F(AdPlaceholder, EveryPlaceholderFitsWideAndTallWindows) {
+  for (auto [w, h] : {std::pair{900, 500}, std::pair{450, 1000}, std::pair{1080, 1920}}) {
+    Screen::SetSize(w, h);
+    for (int kind = 0; kind < 3; ++kind) {
+      SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " kind " + std::to_string(kind));
+      if (kind == 0) presenter.PresentRewarded([](bool) {});
+      if (kind == 1) presenter.PresentInterstitial([] {});
+      if (kind == 2) presenter.PresentConsentSettings([] {});
+      Frame();
+      std::vector<LayoutEntry> entries;
+      CollectLayout(engine.scene(), entries);
+      int placeholder = 0;
+      for (const LayoutEntry& e : entries) {
+        if (e.name.rfind("Ad", 0) != 0) continue;
+        ++placeholder;
+        EXPECT_TRUE(e.x >= -0.5f && e.y >= -0.5f && e.x + e.width <= w + 0.5f && e.y + e.height <= h + 0.5f)
+            << e.name << " leaves the screen: " << e.x << ", " << e.y << ", " << e.width << ", " << e.height;
+        EXPECT_TRUE(e.fits) << e.name << " is cut";
+      }
+      EXPECT_GE(placeholder, 2);  // a title or text and a close button
+      if (GameObject* shown = engine.scene().Find("AdPlaceholder")) engine.scene().Destroy(shown);
+      if (GameObject* shown = engine.scene().Find("AdConsentSettings")) engine.scene().Destroy(shown);
+      Frame();
+    }
+  }
+}
+
 }  // namespace
