@@ -141,6 +141,8 @@ void GlRenderer::Shutdown() {
   ReleaseScene();
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  if (clearFbo_) glDeleteFramebuffers(1, &clearFbo_);
+  clearFbo_ = 0;
   instanceVbo_ = streamVbo_ = streamIbo_ = streamVao_ = whiteTexture_ = shadowTexture_ = shadowFbo_ = 0;
   ready_ = false;
 }
@@ -215,12 +217,21 @@ unsigned GlRenderer::TextureFor(const Image* image) {
     ++stats_.textureUploads;
     return t.texture;
   }
-  if (t.width == image->width && t.height == image->height)
+  if (t.width == image->width && t.height == image->height) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image->width, image->height, GL_RGBA, GL_UNSIGNED_BYTE,
                     image->pixels.data());
-  else
+  } else if (!image->repeat && image->RowsWrittenSinceBlank(top, bottom)) {
+    // Mostly still blank (the glyph atlas at first): cleared on the card, the written rows copied.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    ClearTexture(t.texture);
+    glBindTexture(GL_TEXTURE_2D, t.texture);
+    if (bottom > top)
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, image->width, bottom - top, GL_RGBA, GL_UNSIGNED_BYTE,
+                      image->At(0, top));
+  } else {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  image->pixels.data());
+  }
   const GLint filter = image->smooth ? GL_LINEAR : GL_NEAREST;
   const GLint wrap = image->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   // Repeating surface patterns are seen far away at a grazing angle: mipmaps keep them calm.
@@ -234,6 +245,21 @@ unsigned GlRenderer::TextureFor(const Image* image) {
   t.version = image->version;
   ++stats_.textureUploads;
   return t.texture;
+}
+
+void GlRenderer::ClearTexture(unsigned texture) {
+  if (!clearFbo_) glGenFramebuffers(1, &clearFbo_);
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_FRAMEBUFFER, clearFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+  if (scissor) glEnable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::UploadMipmaps(const Image& image) {
@@ -343,6 +369,13 @@ void GlRenderer::WarmUp() {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
   }
+  // The sky's two programs (graded or not) next, one a frame: the sky is drawn by every camera
+  // that clears to it, the wheel of fortune's too.
+  for (int program = 0; program < 2; ++program) {
+    if (skyWarmed_[program]) continue;
+    WarmSky(program);
+    return;
+  }
   // The most common first: opaque and shadowed, then lit, then unlit; blended ones last.
   int drawn = 0;
   for (bool blended : {false, true})
@@ -380,6 +413,30 @@ void GlRenderer::WarmShadowPass() {
   glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, 1);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::WarmSky(int program) {
+  skyWarmed_[size_t(program)] = true;
+  const GLuint sky = skyPrograms_[size_t(program)];
+  if (!sky) return;
+  glUseProgram(sky);
+  SetMat4(sky, "u_inverseViewProj", Mat4(1.0f));
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 1, 1);
+  DrawSkyTriangle();
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::DrawSkyTriangle() {
+  // Behind everything drawn already: only where the depth buffer is still clear.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::WarmDraw(unsigned frameFeatures, unsigned lighting, unsigned textureKind, bool blended) {
@@ -708,14 +765,7 @@ void GlRenderer::DrawSky(const Camera& camera) {
   Mat4 view = camera.worldToCameraMatrix();
   view[3] = Vec4(0, 0, 0, 1);
   SetMat4(program, "u_inverseViewProj", glm::inverse(camera.projectionMatrix() * view));
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
-  glBindVertexArray(skyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glDepthMask(GL_TRUE);
+  DrawSkyTriangle();
   ++stats_.drawCalls;
 }
 

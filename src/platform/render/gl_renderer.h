@@ -99,6 +99,10 @@ class GlRenderer {
   void UploadAhead();
   void WarmUp();
   void WarmShadowPass();
+  // Makes a texture transparent black on the card (cheaper than copying a blank picture up).
+  void ClearTexture(unsigned texture);
+  void WarmSky(int program);
+  void DrawSkyTriangle();
   void SetShadowPassState();
   void WarmDraw(unsigned frameFeatures, unsigned lighting, unsigned textureKind, bool blended);
   bool ComputeShadow(Mat4& lightViewProjection);
@@ -159,6 +163,8 @@ class GlRenderer {
   std::array<std::vector<std::uint8_t>, 2> mips_;  // mipmap levels being made, alternately
   // Warming up the software rasteriser's programs (see WarmUp).
   std::bitset<128> warmed_;  // by WarmKey
+  std::array<bool, 2> skyWarmed_{};  // by sky program
+  unsigned clearFbo_ = 0;
   std::vector<std::shared_ptr<Image>> warmTextures_;
   std::shared_ptr<Mesh> warmMesh_;
   bool shadowPassWarmed_ = false;

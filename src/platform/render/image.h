@@ -38,13 +38,29 @@ struct Image {
     height = h < 0 ? 0 : h;
     pixels.assign(static_cast<std::size_t>(width) * height * 4, 0);
     MarkChanged();
+    blankVersion_ = version;
   }
-  void MarkChanged() { ++version; }
+  void MarkChanged() {
+    ++version;
+    spanSince_ = version;
+    spanTop_ = spanBottom_ = 0;
+  }
   // Only rows [top, bottom) changed: a big picture that grows a little at a time (the glyph
   // atlas) is then copied to the graphics card a band at a time.
   void MarkRowsChanged(int top, int bottom) {
     ++version;
-    rowChanges_[size_t(rowChangeCount_++ % kRememberedRowChanges)] = {version, std::max(0, top), std::min(height, bottom)};
+    top = std::max(0, top), bottom = std::min(height, bottom);
+    rowChanges_[size_t(rowChangeCount_++ % kRememberedRowChanges)] = {version, top, bottom};
+    if (spanBottom_ <= spanTop_) {
+      spanTop_ = top, spanBottom_ = bottom;
+    } else {
+      spanTop_ = std::min(spanTop_, top), spanBottom_ = std::max(spanBottom_, bottom);
+    }
+  }
+  // The rows that were written since the picture was last made blank (Resize), when only bands
+  // were: the rest is still transparent black. False when that cannot be told.
+  bool RowsWrittenSinceBlank(int& top, int& bottom) const {
+    return blankVersion_ != 0 && RowsChangedSince(blankVersion_, top, bottom);
   }
   // The rows that changed after version `since`, as [top, bottom) (empty when none did); false
   // when that cannot be told: the whole picture changed since, or more bands than are remembered.
@@ -52,7 +68,12 @@ struct Image {
     top = bottom = 0;
     if (since > version) return false;
     const std::uint64_t changes = version - since;
-    if (changes > std::min<std::uint64_t>(rowChangeCount_, kRememberedRowChanges)) return false;
+    if (changes > std::min<std::uint64_t>(rowChangeCount_, kRememberedRowChanges)) {
+      // Too many bands to tell apart: all the rows written since the last whole change.
+      if (since < spanSince_) return false;
+      top = spanTop_, bottom = spanBottom_;
+      return true;
+    }
     for (std::uint64_t i = 0; i < changes; ++i) {
       const RowChange& c = rowChanges_[size_t((rowChangeCount_ - 1 - i) % kRememberedRowChanges)];
       if (c.version != version - i) return false;  // a whole-picture change came in between
@@ -84,6 +105,10 @@ struct Image {
   static constexpr std::uint64_t kRememberedRowChanges = 32;
   std::array<RowChange, kRememberedRowChanges> rowChanges_{};
   std::uint64_t rowChangeCount_ = 0;
+  // Every band since the last whole change (version spanSince_), as one span of rows.
+  std::uint64_t spanSince_ = 0;
+  int spanTop_ = 0, spanBottom_ = 0;
+  std::uint64_t blankVersion_ = 0;
 
   static std::uint64_t NextId() {
     static std::uint64_t next = 0;

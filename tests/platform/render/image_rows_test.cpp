@@ -22,8 +22,10 @@ TEST(ImageRows, TheRowsChangedSinceAVersionAreTheUnionOfItsBands) {
       {"a band after a whole change", [](Image& i) { i.MarkChanged(); i.MarkRowsChanged(1, 2); }, false, 0, 0},
       {"as many bands as are remembered",
        [](Image& i) { for (int k = 0; k < 32; ++k) i.MarkRowsChanged(k, k + 1); }, true, 0, 32},
-      {"more bands than are remembered",
-       [](Image& i) { for (int k = 0; k < 33; ++k) i.MarkRowsChanged(k, k + 1); }, false, 0, 0},
+      {"more bands than are remembered: all the rows written since the whole change",
+       [](Image& i) { for (int k = 0; k < 33; ++k) i.MarkRowsChanged(k + 20, k + 21); }, true, 0, 64},
+      {"more bands than are remembered after a whole change",
+       [](Image& i) { i.MarkChanged(); for (int k = 0; k < 33; ++k) i.MarkRowsChanged(k, k + 1); }, false, 0, 0},
   };
   for (const Case& c : cases) {
     Image image(16, 64);
@@ -36,6 +38,23 @@ TEST(ImageRows, TheRowsChangedSinceAVersionAreTheUnionOfItsBands) {
     EXPECT_EQ(top, c.top) << c.what;
     EXPECT_EQ(bottom, c.bottom) << c.what;
   }
+}
+
+// A new texture of a picture that is blank but for a few bands (the glyph atlas at first) is
+// cleared on the card and gets only those bands.
+TEST(ImageRows, TheRowsWrittenSinceAPictureWasBlankAreKnownUntilItChangesWhole) {
+  Image image(16, 64);
+  int top = -1, bottom = -1;
+  ASSERT_TRUE(image.RowsWrittenSinceBlank(top, bottom));
+  EXPECT_EQ(bottom - top, 0);
+  for (int k = 0; k < 40; ++k) image.MarkRowsChanged(10 + k / 8, 12 + k / 8);
+  ASSERT_TRUE(image.RowsWrittenSinceBlank(top, bottom));
+  EXPECT_EQ(top, 10);
+  EXPECT_EQ(bottom, 16);
+  image.Fill(1, 2, 3, 4);
+  EXPECT_FALSE(image.RowsWrittenSinceBlank(top, bottom));
+  image.Resize(16, 8);
+  EXPECT_TRUE(image.RowsWrittenSinceBlank(top, bottom));
 }
 
 TEST(ImageRows, AFreshOrResizedPictureIsCopiedWhole) {
