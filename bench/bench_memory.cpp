@@ -12,10 +12,14 @@
 //   live heap growth: G KB a level (from level W to L)
 //   rss growth: G KB a level (anonymous A), drift D %
 //
-//   bench_memory [--levels N] [--every K] [--warm-up W] [--trim] [--roots]
+//   bench_memory [--levels N] [--every K] [--warm-up W] [--keep-free] [--roots]
 //
-// Defaults: 300 levels, a line every 50, warm-up 50. --trim gives the allocator's free pages
-// back after every level ending, to tell fragmentation from growth, and times it. --roots adds, at each
+// Defaults: 300 levels, a line every 50, warm-up 50. The game gives the allocator's free pages
+// back after each level's teardown; the last line says how often and what it cost:
+//
+//   returning free memory: N times, mean X us, longest Y us
+//
+// --keep-free switches that off, to compare. --roots adds, at each
 // checkpoint, the scene's root objects with the most objects under them (what a growing object
 // count is made of).
 //
@@ -25,7 +29,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -35,6 +38,7 @@
 #include "app/autoplay_bot.h"
 #include "app/options.h"
 #include "platform/core/heap.h"
+#include "platform/core/memory_return.h"
 #include "platform/core/scene.h"
 #include "platform/physics/physics_world.h"
 #include "platform/services/automation.h"
@@ -49,7 +53,7 @@ struct Settings {
   int levels = 300;
   int every = 50;
   int warmUp = 50;
-  bool trim = false;
+  bool keepFree = false;
   bool roots = false;
 };
 
@@ -150,7 +154,7 @@ Settings Parse(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--levels") && hasValue) s.levels = std::atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "--every") && hasValue) s.every = std::atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "--warm-up") && hasValue) s.warmUp = std::atoi(argv[++i]);
-    else if (!std::strcmp(argv[i], "--trim")) s.trim = true;
+    else if (!std::strcmp(argv[i], "--keep-free")) s.keepFree = true;
     else if (!std::strcmp(argv[i], "--roots")) s.roots = true;
   }
   if (s.levels < 1) s.levels = 1;
@@ -169,8 +173,7 @@ int main(int argc, char** argv) {
   Checkpoint first, last;
   bool haveFirst = false;
   Series series;
-  double trimMaxUs = 0, trimTotalUs = 0;
-  int trims = 0;
+  plat::MemoryReturnSystem::Stats returns;
   AutoplayBot bot;
   bot.print = [&](const std::string& line) {
     if (line.rfind("level ", 0) != 0) {
@@ -178,13 +181,10 @@ int main(int argc, char** argv) {
       return;
     }
     const int played = bot.endings() + 1;  // the bot counts the ending after its line
-    if (settings.trim) {
-      const auto start = std::chrono::steady_clock::now();
-      plat::ReturnFreeMemory();
-      const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-      trimMaxUs = std::max(trimMaxUs, us);
-      trimTotalUs += us;
-      ++trims;
+    plat::MemoryReturnSystem* memoryReturn = plat::MemoryReturnSystem::Current();
+    if (memoryReturn) {
+      memoryReturn->enabled = !settings.keepFree;
+      returns = memoryReturn->stats();
     }
     if (played > settings.warmUp) {
       const plat::Scene* scene = plat::Scene::Current();
@@ -218,6 +218,7 @@ int main(int argc, char** argv) {
                 firstRss > 0 ? (lastRss - firstRss) / firstRss * 100.0 : 0.0, first.level, last.level);
     std::printf("scene object growth: %.3f a level\n", Slope(series.level, series.objects));
   }
-  if (trims > 0) std::printf("returning free memory: mean %.0f us, max %.0f us\n", trimTotalUs / trims, trimMaxUs);
+  std::printf("returning free memory: %d times, mean %.0f us, longest %.0f us\n", returns.returns,
+              returns.returns ? returns.totalMicros / returns.returns : 0.0, returns.longestMicros);
   return code;
 }

@@ -21,6 +21,7 @@
 #include "platform/ui/vector_icons.h"
 #include "platform/ui/ui_system.h"
 #include "platform/core/log.h"
+#include "platform/core/memory_return.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
@@ -93,6 +94,7 @@ struct Runtime {
   PrefsRetrySystem prefsRetry;
   plat::AudioSystem audio;
   plat::RenderSystem renderer;
+  plat::MemoryReturnSystem memoryReturn{engine.scene()};
   // Made after the engine and gone before it: bodies unregister from a live world.
   std::unique_ptr<plat::PhysicsWorld> physics;
   ~Runtime() { engine.scene().DestroyAll(); }
@@ -273,6 +275,7 @@ int Run(const Options& o) {
   engine.AddSystem(&plat::TweenManager::Instance(), 0);
   engine.AddSystem(&runtime->audio, 100);
   engine.AddSystem(&runtime->renderer, plat::RenderSystem::kSystemOrder);
+  engine.AddSystem(&runtime->memoryReturn, plat::RenderSystem::kSystemOrder + 1);
   runtime->physics = std::make_unique<plat::PhysicsWorld>(engine);
   // Pointer events come in window points; the interface wants screen pixels, which a resize or a
   // set resolution changes (the latter without any event, hence also once per frame below).

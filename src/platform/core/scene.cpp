@@ -346,6 +346,7 @@ void Scene::FlushDestroyed() {
 void Scene::DestroyTree(GameObject* root) {
   std::vector<GameObject*> tree;
   root->CollectInChildren(tree, true);
+  destroyedObjects_ += tree.size();
   for (GameObject* o : tree) o->pendingDestroy_ = true;
   // Disable and destroy components, children before parents' own teardown finishes.
   for (GameObject* o : tree) {

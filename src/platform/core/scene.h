@@ -63,6 +63,8 @@ class Scene {
   void RunLateUpdates();
 
   size_t objectCount() const { return pool_.size(); }
+  // Objects destroyed since the scene began (a torn-down level shows as a jump).
+  size_t destroyedObjectCount() const { return destroyedObjects_; }
   size_t liveComponentCount() const { return live_.size(); }
 
   // Called by GameObject and Component.
@@ -84,6 +86,7 @@ class Scene {
   void ForEachActive(GameObject* root, bool includeInactive, F&& f) const;
 
   std::vector<std::unique_ptr<GameObject>> pool_;
+  size_t destroyedObjects_ = 0;
   std::vector<GameObject*> roots_;
   std::vector<Component*> live_;
   // The woken components whose types have per-frame work, in creation order.
