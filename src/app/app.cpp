@@ -16,6 +16,7 @@
 #include "platform/render/window.h"
 #include "platform/ui/ad_placeholder.h"
 #include "platform/ui/debug_overlay.h"
+#include "platform/ui/font_library.h"
 #include "platform/ui/frame_stats_panel.h"
 #include "platform/ui/ui_style.h"
 #include "platform/ui/vector_icons.h"
@@ -124,6 +125,9 @@ bool ConfigurePlatform(const Options& o, bool headless) {
   // Scenes name the icons as sprites, so they exist before the first scene loads. Headless runs
   // draw nothing and skip the rasterising.
   plat::LoadVectorIcons(contentDir + "/ui/icons.json", /*draw=*/!o.headless);
+  // The fonts and their glyph atlas (16 MB to clear) are made before the first frame too, not
+  // in it.
+  if (!o.headless) plat::FontLibrary::Instance().EnsureLoaded();
   // ... and so do the palette's colour names and the type scale's sizes.
   plat::UiStyle::Load(contentDir + "/ui/style.json");
   plat::AnimController::SetContentDir(contentDir);
