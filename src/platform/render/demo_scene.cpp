@@ -138,6 +138,7 @@ int RunDemoScreenshot(const std::string& pngPath, int width, int height, int fra
     std::filesystem::remove(pngPath, ec);
     for (int i = 0; i < frames; ++i) engine.Frame(1.0f / 60.0f);
     if (!std::filesystem::exists(pngPath)) result = 2;
+    if (options.unwarmedDraws) *options.unwarmedDraws = renderer.UnwarmedDraws();
     renderer.Shutdown();
   }
   window.Close();

@@ -3,6 +3,7 @@
 // a ramp casting shadows, a puff of particles and a line of Latin and Japanese text. Used by the
 // screenshot test, the render benchmark and for eyeballing changes.
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -14,6 +15,9 @@ struct DemoSceneOptions {
   bool particles = true;
   // Sky gradient, distance fog and colour grading as the game's levels have them.
   bool atmosphere = false;
+  // When set, RunDemoScreenshot fills it with the program mixes it drew that the renderer's
+  // warm-up had not made ahead.
+  std::vector<std::string>* unwarmedDraws = nullptr;
 };
 
 void BuildDemoScene(Scene& scene, const DemoSceneOptions& options = {});

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -40,6 +42,16 @@ GLint Uniform(GLuint program, const char* name) { return glGetUniformLocation(pr
 
 // The stream buffer's layout for particles and screen quads: position 3, colour 4, uv 2 floats.
 constexpr int kPointStride = 9;
+void UiStreamAttributes() {
+  const GLsizei stride = sizeof(UiVertex);
+  glEnableVertexAttribArray(kPosition);
+  glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, position)));
+  glEnableVertexAttribArray(kColor);
+  glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+  glEnableVertexAttribArray(kUv);
+  glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+}
+
 void PointStreamAttributes() {
   const GLsizei stride = kPointStride * sizeof(float);
   glEnableVertexAttribArray(kPosition);
@@ -57,6 +69,48 @@ void SetMat4(GLuint program, const char* name, const Mat4& m) {
 bool NeutralGrade(const AtmosphereSettings& a) {
   return a.saturation == 1.0f && a.contrast == 1.0f && a.tint.r == 1.0f && a.tint.g == 1.0f && a.tint.b == 1.0f;
 }
+
+// PLIMTOR_SLOW_GL_MS=N: every draw call or upload that keeps the main thread N ms or longer is
+// written to the standard error with the frame and the state it drew in. On software GL a slow
+// draw call is most often a program being turned into machine code for a mix of state the
+// warm-up did not make ahead.
+std::uint64_t watchFrame = 0;
+class SlowGlWatch {
+ public:
+  SlowGlWatch(const char* what, unsigned detail) : what_(what), detail_(detail) {
+    if (Threshold() >= 0) start_ = std::chrono::steady_clock::now();
+  }
+  ~SlowGlWatch() {
+    if (Threshold() < 0) return;
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+    if (ms < Threshold()) return;
+    GLint fbo = 0, program = 0, depthMask = 0, unit = 0, texture = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &fbo);
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    glGetIntegerv(GL_DEPTH_WRITEMASK, &depthMask);
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+    glActiveTexture(GLenum(unit));
+    std::fprintf(stderr,
+                 "frame %llu: %s %u took %.1f ms (program %d, framebuffer %d, blend %d, depth test %d, depth "
+                 "write %d, texture %d)\n",
+                 static_cast<unsigned long long>(watchFrame), what_, detail_, ms, program, fbo,
+                 int(glIsEnabled(GL_BLEND)), int(glIsEnabled(GL_DEPTH_TEST)), depthMask, texture);
+  }
+  static double Threshold() {
+    static const double ms = [] {
+      const char* v = std::getenv("PLIMTOR_SLOW_GL_MS");
+      return v && *v ? std::atof(v) : -1.0;
+    }();
+    return ms;
+  }
+
+ private:
+  const char* what_;
+  unsigned detail_;
+  std::chrono::steady_clock::time_point start_;
+};
 
 }  // namespace
 
@@ -100,6 +154,9 @@ bool GlRenderer::Init() {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  // Set up like any clamped, sharp texture, so that it draws with the same machine code.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
   glGenFramebuffers(1, &shadowFbo_);
   glGenTextures(1, &shadowTexture_);
@@ -148,6 +205,7 @@ void GlRenderer::Shutdown() {
 }
 
 GlRenderer::GpuMesh* GlRenderer::MeshFor(const Mesh& mesh) {
+  SlowGlWatch watch("mesh upload, vertices", unsigned(mesh.vertices().size()));
   GpuMesh& g = meshes_[mesh.id()];
   g.lastUsed = frame_;
   if (g.vao && g.version == mesh.version()) return &g;
@@ -200,6 +258,7 @@ GlRenderer::GpuMesh* GlRenderer::MeshFor(const Mesh& mesh) {
 unsigned GlRenderer::TextureFor(const Image* image) {
   if (!image || image->empty() || image->pixels.size() < size_t(image->width) * image->height * 4)
     return whiteTexture_;
+  SlowGlWatch watch("texture upload, width", unsigned(image->width));
   GpuTexture& t = textures_[image->id];
   t.lastUsed = frame_;
   if (t.texture && t.version == image->version) return t.texture;
@@ -318,37 +377,123 @@ bool GlRenderer::WorldTexture(const Image* image, unsigned& texture) {
 }
 
 namespace {
-// What a warm-up draw stands for: how it is lit, which kind of texture it reads (none, or one of
-// the four ways TextureFor sets a texture up) and whether it is blended.
-enum WarmLighting : unsigned { kWarmUnlit, kWarmLit, kWarmShadowed, kWarmLightings };
-constexpr unsigned kWarmTextureKinds = 5;  // none; clamped or repeating (mipmapped), each smooth or not
-// Making a program's machine code takes a few milliseconds on software GL: one such draw a frame,
-// at most, and more only while the ones already made go by quickly.
+// How a warm-up draw is lit.
+enum WarmLighting : unsigned { kWarmUnlit, kWarmLit, kWarmShadowed };
+// Making a program's machine code takes milliseconds on software GL. What the warm-up before the
+// first frame left out (quality or target changed since) is made one mix a frame, and more only
+// while the ones already made go by within this.
 constexpr double kWarmBudgetMs = 1.0;
 
-unsigned WarmKey(unsigned frameFeatures, unsigned lighting, unsigned texture, bool blended) {
-  const unsigned frame = ((frameFeatures & gl::kLitFog) ? 1u : 0u) | ((frameFeatures & gl::kLitGrade) ? 2u : 0u);
-  return ((frame * kWarmLightings + lighting) * kWarmTextureKinds + texture) * 2 + (blended ? 1 : 0);
+bool PowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+
+unsigned TextureKindOf(bool repeat, bool smooth, bool powerOfTwo) {
+  return 1 + (repeat ? 2 : 0) + (smooth ? 1 : 0) + (powerOfTwo ? 0 : 4);
 }
 }  // namespace
 
-void GlRenderer::WarmUp() {
+unsigned GlRenderer::MixKey(unsigned program, unsigned target, bool blend, unsigned depth, unsigned texture) {
+  return (((program * kMixTargets + target) * 2 + (blend ? 1 : 0)) * kMixDepths + depth) * kMixTextures + texture;
+}
+
+unsigned GlRenderer::TargetOf(unsigned fbo) const {
+  if (fbo == shadowFbo_) return kTargetShadow;
+  return fbo == 0 ? kTargetWindow : kTargetPicture;
+}
+
+unsigned GlRenderer::TextureKind(const Image* image) {
+  // TextureFor's white stand-in is one clamped, sharp texel.
+  if (!image || image->empty() || image->pixels.size() < size_t(image->width) * image->height * 4)
+    return TextureKindOf(false, false, true);
+  return TextureKindOf(image->repeat, image->smooth, PowerOfTwo(image->width) && PowerOfTwo(image->height));
+}
+
+unsigned GlRenderer::PictureKind(const gl::RenderTarget& target) {
+  return TextureKindOf(false, true, PowerOfTwo(target.width) && PowerOfTwo(target.height));
+}
+
+void GlRenderer::Mark(unsigned key) { (warming_ ? warmedMixes_ : drawnMixes_).set(key); }
+
+std::vector<std::string> GlRenderer::UnwarmedDraws() const {
+  std::vector<std::string> out;
+  const auto unwarmed = drawnMixes_ & ~warmedMixes_;
+  for (unsigned key = 0; key < kMixCount; ++key) {
+    if (!unwarmed.test(key)) continue;
+    unsigned k = key;
+    const unsigned texture = k % kMixTextures;
+    k /= kMixTextures;
+    const unsigned depth = k % kMixDepths;
+    k /= kMixDepths;
+    const bool blend = k % 2;
+    k /= 2;
+    const unsigned target = k % kMixTargets;
+    const unsigned program = k / kMixTargets;
+    static const char* const kPrograms[] = {"sky", "graded sky", "interface", "points", "shadow depth", "finish"};
+    static const char* const kTargets[] = {"shadow map", "picture", "window"};
+    static const char* const kDepths[] = {"no depth", "depth written", "depth tested"};
+    const std::string name = program < gl::kLitVariantCount ? "lit " + std::to_string(program)
+                                                            : kPrograms[program - gl::kLitVariantCount];
+    out.push_back(name + " into the " + kTargets[target] + (blend ? ", blended, " : ", ") + kDepths[depth] +
+                  ", texture kind " + std::to_string(texture));
+  }
+  return out;
+}
+
+void GlRenderer::Prewarm(int fbW, int fbH, bool offscreen) {
   // Software GL turns a program into machine code the first time it draws with a new mix of
-  // program, texture kind and blending, which takes milliseconds each. Without this a level's
-  // creation frame pays for every mix its world uses at once. Instead each mix draws one pixel
-  // here, a couple a frame from the start (and again when fog or grading change), into the
-  // world's picture before it is cleared. The first frame compiles what it draws itself and
-  // warms nothing more.
-  if (frame_ <= 1) return;
+  // program, target, texture kind, blending and depth use: 5 to 60 ms each on llvmpipe, so one
+  // such mix in a frame is a visible hitch. Every mix a frame can draw (but for the atmosphere's
+  // fog and grading, which both ways) draws one pixel here, before the first frame.
+  if (!ready_) return;
   const auto start = std::chrono::steady_clock::now();
-  const auto spent = [&start] {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  // At a set resolution the frame is drawn into a picture of that size and stretched into the
+  // window (see DrawFrameScaled).
+  targetFbo_ = offscreen && offscreen_.Ensure(fbW, fbH, "the set resolution") ? offscreen_.fbo : 0;
+  finishing_ = QualitySettings::edgeSmoothing() && scene_.Ensure(fbW, fbH, "edge smoothing");
+  drawFbo_ = finishing_ ? scene_.fbo : targetFbo_;
+  glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+  glViewport(0, 0, fbW, fbH);
+  WarmMixes(true);
+  targetFbo_ = 0;
+  // Leave the pictures as a frame leaves them (the first frame clears them anyway).
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glFinish();
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  Log::Info("renderer: " + std::to_string(warmedMixes_.count()) + " program mixes made ahead in " +
+            std::to_string(int(ms)) + " ms");
+}
+
+void GlRenderer::Preload(const Image& image) {
+  if (ready_) TextureFor(&image);
+}
+
+void GlRenderer::WarmMixes(bool everything) {
+  const auto start = std::chrono::steady_clock::now();
+  int made = 0;
+  // True when this mix is to be made now; false when it is made already or the frame's budget
+  // is spent.
+  bool stop = false;
+  const auto due = [&](unsigned key) {
+    if (stop || warmedMixes_.test(key)) return false;
+    if (!everything && made > 0 &&
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >= kWarmBudgetMs) {
+      stop = true;
+      return false;
+    }
+    ++made;
+    return true;
   };
-  if (warmTextures_.empty()) {
-    for (int kind = 1; kind < int(kWarmTextureKinds); ++kind) {
-      auto image = std::make_shared<Image>(8, 8);
-      image->repeat = kind >= 3;
-      image->smooth = kind % 2 == 1;
+  warming_ = true;
+  if (!warmMesh_) {
+    // Every texture kind (see TextureKindOf): eight by eight texels, or six for the sizes that
+    // are no power of two.
+    for (unsigned kind = 1; kind < kMixTextures; ++kind) {
+      const int size = kind >= 5 ? 6 : 8;
+      auto image = std::make_shared<Image>(size, size);
+      image->repeat = ((kind - 1) & 2) != 0;
+      image->smooth = ((kind - 1) & 1) != 0;
       warmTextures_.push_back(image);
     }
     auto mesh = std::make_shared<Mesh>("WarmUp");
@@ -357,47 +502,61 @@ void GlRenderer::WarmUp() {
     mesh->RecalculateNormals();
     warmMesh_ = mesh;
   }
-  const unsigned frameFeatures = FrameFeatures();
-  const bool shadows = QualitySettings::shadowsEnabled();
+  const unsigned world = TargetOf(drawFbo_), final = TargetOf(targetFbo_);
+  const bool shadows = everything || QualitySettings::shadowsEnabled();
   if (shadows) {
     EnsureShadowMap(QualitySettings::shadowMapSize(), Light::main() ? Light::main()->shadows : LightShadows::Soft);
-    // The shadow pass's own program first, in a frame of its own.
-    if (!shadowPassWarmed_) {
-      WarmShadowPass();
-      glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
-      return;
-    }
+    if (due(MixKey(kMixDepth, kTargetShadow, false, kDepthWrite, 0))) WarmShadowPass();
     glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
   }
-  // The sky's two programs (graded or not) next, one a frame: the sky is drawn by every camera
-  // that clears to it, the wheel of fortune's too.
-  for (int program = 0; program < 2; ++program) {
-    if (skyWarmed_[program]) continue;
-    WarmSky(program);
-    return;
+  // The frame features to make the lit programs for: this frame's, or before the first frame
+  // every way the atmosphere may set them.
+  std::vector<unsigned> frames;
+  if (everything) {
+    for (unsigned f : {0u, unsigned(gl::kLitFog), unsigned(gl::kLitGrade), unsigned(gl::kLitFog | gl::kLitGrade)})
+      if (!(finishing_ && (f & gl::kLitGrade))) frames.push_back(f);
+  } else {
+    frames.push_back(FrameFeatures());
+  }
+  for (int graded = 0; graded < 2; ++graded) {
+    if (graded && finishing_) continue;  // the finishing pass grades
+    if (!everything && graded != int(FrameFeatures() & gl::kLitGrade ? 1 : 0)) continue;
+    if (due(MixKey(graded ? kMixGradedSky : kMixSky, world, false, kDepthTest, 0))) WarmSky(graded);
   }
   // The most common first: opaque and shadowed, then lit, then unlit; blended ones last.
-  int drawn = 0;
-  for (bool blended : {false, true})
-    for (unsigned lighting : {kWarmShadowed, kWarmLit, kWarmUnlit})
-      for (unsigned texture = 0; texture < kWarmTextureKinds; ++texture) {
-        if ((blended || !shadows) && lighting == kWarmShadowed) continue;  // blended items are never shadowed
-        const unsigned key = WarmKey(frameFeatures, lighting, texture, blended);
-        if (warmed_.test(key)) continue;
-        if (drawn++ > 0 && spent() >= kWarmBudgetMs) return;
-        warmed_.set(key);
-        WarmDraw(frameFeatures, lighting, texture, blended);
-      }
+  for (unsigned frameFeatures : frames)
+    for (bool blended : {false, true})
+      for (unsigned lighting : {kWarmShadowed, kWarmLit, kWarmUnlit})
+        for (unsigned texture = 0; texture < kMixTextures; ++texture) {
+          if ((blended || !shadows) && lighting == kWarmShadowed) continue;  // blended items are never shadowed
+          unsigned features = frameFeatures | (lighting == kWarmShadowed ? gl::kLitShadowed : 0u) |
+                              (lighting == kWarmUnlit ? gl::kLitUnlit : 0u) | (texture ? gl::kLitTextured : 0u);
+          features = gl::CanonicalLitFeatures(features);
+          if (due(MixKey(features, world, blended, blended ? kDepthTest : kDepthWrite, texture)))
+            WarmDraw(frameFeatures, lighting, texture, blended);
+        }
+  // Particles into the world's picture, the interface into the final one, textured every way.
+  for (unsigned texture = 1; texture < kMixTextures; ++texture)
+    if (due(MixKey(kMixPoints, world, true, kDepthTest, texture))) WarmStream(false, texture);
+  glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+  for (unsigned texture = 1; texture < kMixTextures; ++texture)
+    if (due(MixKey(kMixUi, final, true, kDepthOff, texture))) WarmStream(true, texture);
+  if (finishing_ && due(MixKey(kMixFinish, final, false, kDepthOff, PictureKind(scene_)))) WarmFinish();
+  // A set resolution's picture is stretched into the window.
+  if (targetFbo_ && targetFbo_ == offscreen_.fbo &&
+      due(MixKey(kMixPoints, kTargetWindow, false, kDepthOff, PictureKind(offscreen_)))) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    DrawTextureQuad(offscreen_.color, PixelRect{0, 0, 1, 1}, 1, 1);
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+  warming_ = false;
 }
 
 void GlRenderer::WarmShadowPass() {
-  // The depth program's first caster would otherwise compile in the frame a level appears. One
-  // pixel into the map, which the shadow pass clears right after.
-  if (!warmMesh_) return;
-  EnsureShadowMap(QualitySettings::shadowMapSize(), Light::main() ? Light::main()->shadows : LightShadows::Soft);
+  // One pixel into the map, which the shadow pass clears before it draws.
   GpuMesh* g = MeshFor(*warmMesh_);
   if (!g || !g->indexCount) return;
-  shadowPassWarmed_ = true;
   DrawItem item;
   item.mesh = warmMesh_.get();
   warmItems_.assign(1, item);
@@ -410,19 +569,20 @@ void GlRenderer::WarmShadowPass() {
   SetMat4(depthProgram_, "u_lightViewProj", Mat4(1.0f));
   glBindVertexArray(g->vao);
   BindInstanceAttributes(0);
+  Mark(MixKey(kMixDepth, kTargetShadow, false, kDepthWrite, 0));
   glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, 1);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::WarmSky(int program) {
-  skyWarmed_[size_t(program)] = true;
   const GLuint sky = skyPrograms_[size_t(program)];
   if (!sky) return;
   glUseProgram(sky);
   SetMat4(sky, "u_inverseViewProj", Mat4(1.0f));
   glEnable(GL_SCISSOR_TEST);
   glScissor(0, 0, 1, 1);
+  Mark(MixKey(program ? kMixGradedSky : kMixSky, TargetOf(drawFbo_), false, kDepthTest, 0));
   DrawSkyTriangle();
   glDisable(GL_SCISSOR_TEST);
 }
@@ -435,7 +595,10 @@ void GlRenderer::DrawSkyTriangle() {
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glBindVertexArray(skyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  {
+    SlowGlWatch watch("sky", 0);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
   glDepthMask(GL_TRUE);
 }
 
@@ -465,13 +628,63 @@ void GlRenderer::WarmDraw(unsigned frameFeatures, unsigned lighting, unsigned te
   glActiveTexture(GL_TEXTURE0);
   unsigned bound = ~0u;
   const unsigned features = frameFeatures | (lighting == kWarmShadowed ? gl::kLitShadowed : 0u);
-  if (UseLitFor(item, features, bound)) {
+  if (UseLitFor(item, features, bound, blended)) {
     glBindVertexArray(g->vao);
     BindInstanceAttributes(0);
     glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, 1);
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::WarmStream(bool interface, unsigned textureKind) {
+  // One pixel with the interface's vertices (into the final picture, no depth) or the particles'
+  // (into the world's, depth tested), blended like them.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 1, 1);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  if (interface) {
+    glDisable(GL_DEPTH_TEST);
+  } else {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+  }
+  glUseProgram(simpleProgram_);
+  SetMat4(simpleProgram_, "u_mvp", Mat4(1.0f));
+  glUniform1i(Uniform(simpleProgram_, "u_texture"), 0);
+  glBindVertexArray(streamVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+  if (interface) {
+    const UiVertex v[3] = {{{-1, -1}, {0, 0}, {1, 1, 1, 0}}, {{-1, 1}, {0, 1}, {1, 1, 1, 0}}, {{1, -1}, {1, 0}, {1, 1, 1, 0}}};
+    glBufferData(GL_ARRAY_BUFFER, sizeof(v), v, GL_STREAM_DRAW);
+    UiStreamAttributes();
+  } else {
+    const float v[3 * kPointStride] = {-1, -1, 0, 1, 1, 1, 0, 0, 0, -1, 1, 0, 1, 1, 1, 0, 0, 1, 1, -1, 0, 1, 1, 1, 0, 1, 0};
+    glBufferData(GL_ARRAY_BUFFER, sizeof(v), v, GL_STREAM_DRAW);
+    PointStreamAttributes();
+  }
+  const std::uint32_t indices[3] = {0, 1, 2};
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(indices), indices, GL_STREAM_DRAW);
+  glActiveTexture(GL_TEXTURE0);
+  const Image* image = warmTextures_[textureKind - 1].get();
+  glBindTexture(GL_TEXTURE_2D, TextureFor(image));
+  Mark(MixKey(interface ? kMixUi : kMixPoints, TargetOf(interface ? targetFbo_ : drawFbo_), true,
+              interface ? kDepthOff : kDepthTest, TextureKind(image)));
+  glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::WarmFinish() {
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 1, 1);
+  DrawFinishTriangle();
   glDisable(GL_SCISSOR_TEST);
 }
 
@@ -536,16 +749,23 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const std::vector
     const DrawItem& head = items[run.first];
     GpuMesh* g = WorldMesh(*head.mesh);
     if (!g || g->indexCount == 0) continue;
-    if (!shadowPass && !UseLitFor(head, frameFeatures, bound)) continue;
+    if (shadowPass) {
+      Mark(MixKey(kMixDepth, kTargetShadow, false, kDepthWrite, 0));
+    } else if (!UseLitFor(head, frameFeatures, bound, false)) {
+      continue;
+    }
     glBindVertexArray(g->vao);
     BindInstanceAttributes(run.first);
-    glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(run.count));
+    {
+      SlowGlWatch watch(shadowPass ? "shadow casters" : "opaque run, lit variant", bound);
+      glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(run.count));
+    }
     ++stats_.drawCalls;
     stats_.instances += int(run.count);
   }
 }
 
-bool GlRenderer::UseLitFor(const DrawItem& item, unsigned frameFeatures, unsigned& bound) {
+bool GlRenderer::UseLitFor(const DrawItem& item, unsigned frameFeatures, unsigned& bound, bool blended) {
   unsigned texture = 0;
   if (!WorldTexture(item.texture, texture)) return false;
   unsigned features = frameFeatures;
@@ -561,6 +781,8 @@ bool GlRenderer::UseLitFor(const DrawItem& item, unsigned frameFeatures, unsigne
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
   }
+  Mark(MixKey(features, TargetOf(drawFbo_), blended, blended ? kDepthTest : kDepthWrite,
+              features & gl::kLitTextured ? TextureKind(item.texture) : 0));
   return true;
 }
 
@@ -731,10 +953,13 @@ void GlRenderer::DrawCamera(const Camera& camera, int fbW, int fbH, bool withSha
       const DrawItem& item = queue_.transparent[i];
       GpuMesh* g = WorldMesh(*item.mesh);
       if (!g || !g->indexCount) continue;
-      if (!UseLitFor(item, unshadowed, bound)) continue;
+      if (!UseLitFor(item, unshadowed, bound, true)) continue;
       glBindVertexArray(g->vao);
       BindInstanceAttributes(i);
-      glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, 1);
+      {
+        SlowGlWatch watch("transparent item, lit variant", bound);
+        glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, 1);
+      }
       ++stats_.drawCalls;
       ++stats_.instances;
     }
@@ -765,6 +990,7 @@ void GlRenderer::DrawSky(const Camera& camera) {
   Mat4 view = camera.worldToCameraMatrix();
   view[3] = Vec4(0, 0, 0, 1);
   SetMat4(program, "u_inverseViewProj", glm::inverse(camera.projectionMatrix() * view));
+  Mark(MixKey(program == skyPrograms_[1] ? kMixGradedSky : kMixSky, TargetOf(drawFbo_), false, kDepthTest, 0));
   DrawSkyTriangle();
   ++stats_.drawCalls;
 }
@@ -817,7 +1043,11 @@ void GlRenderer::DrawParticles(const Camera& camera) {
     const Image* texture = ps->material && ps->material->mainTexture ? ps->material->mainTexture.get() : &particleDot_;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, TextureFor(texture));
-    glDrawElements(GL_TRIANGLES, GLsizei(q * 6), GL_UNSIGNED_INT, nullptr);
+    Mark(MixKey(kMixPoints, TargetOf(drawFbo_), true, kDepthTest, TextureKind(texture)));
+    {
+      SlowGlWatch watch("particles", 0);
+      glDrawElements(GL_TRIANGLES, GLsizei(q * 6), GL_UNSIGNED_INT, nullptr);
+    }
     ++stats_.drawCalls;
     stats_.particles += int(q);
   }
@@ -844,13 +1074,8 @@ void GlRenderer::DrawUi(const UiDrawList& ui, int fbW, int fbH) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo_);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(ui.indices.size() * sizeof(std::uint32_t)), ui.indices.data(),
                GL_STREAM_DRAW);
-  const GLsizei stride = sizeof(UiVertex);
-  glEnableVertexAttribArray(kPosition);
-  glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, position)));
-  glEnableVertexAttribArray(kColor);
-  glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
-  glEnableVertexAttribArray(kUv);
-  glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+  UiStreamAttributes();
+  const unsigned target = TargetOf(targetFbo_);
   for (const UiBatch& b : ui.batches) {
     if (b.indexCount == 0 || size_t(b.firstIndex) + b.indexCount > ui.indices.size()) continue;
     if (b.clip) {
@@ -863,8 +1088,12 @@ void GlRenderer::DrawUi(const UiDrawList& ui, int fbW, int fbH) {
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
-    glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
+    Mark(MixKey(kMixUi, target, true, kDepthOff, TextureKind(b.texture)));
+    {
+      SlowGlWatch watch("ui", 0);
+      glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(size_t(b.firstIndex) * sizeof(std::uint32_t)));
+    }
     ++stats_.drawCalls;
     ++stats_.uiBatches;
   }
@@ -903,6 +1132,7 @@ class PassClock {
 void GlRenderer::DrawFrame(int fbW, int fbH, const UiDrawList& ui) {
   if (!ready_) return;
   ++frame_;
+  watchFrame = frame_;
   stats_ = {};
   newUploadMs_ = 0;
   PassClock clock(passTiming_);
@@ -915,11 +1145,11 @@ void GlRenderer::DrawFrame(int fbW, int fbH, const UiDrawList& ui) {
   drawFbo_ = finishing_ ? scene_.fbo : targetFbo_;
   Mat4 lightVP(1.0f);
   const bool shadows = ComputeShadow(lightVP);
-  if (shadows && !shadowPassWarmed_) WarmShadowPass();
+  // What the warm-up before the first frame did not make (the quality or the target changed).
+  WarmMixes(false);
   if (shadows) RenderShadowMap(lightVP, Light::main()->shadows);
   stats_.shadowMs = clock.Lap();
   glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
-  WarmUp();
   // Nothing drawn yet: clear the whole screen so areas outside every camera are black.
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, fbW, fbH);
@@ -945,6 +1175,10 @@ void GlRenderer::DrawFrame(int fbW, int fbH, const UiDrawList& ui) {
 void GlRenderer::Finish(int fbW, int fbH) {
   glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
   glViewport(0, 0, fbW, fbH);
+  DrawFinishTriangle();
+}
+
+void GlRenderer::DrawFinishTriangle() {
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
@@ -958,7 +1192,11 @@ void GlRenderer::Finish(int fbW, int fbH) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, scene_.color);
   glBindVertexArray(skyVao_);  // no attributes either
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  Mark(MixKey(kMixFinish, TargetOf(targetFbo_), false, kDepthOff, PictureKind(scene_)));
+  {
+    SlowGlWatch watch("finish", 0);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
   glDepthMask(GL_TRUE);
   ++stats_.drawCalls;
 }
@@ -988,7 +1226,11 @@ void GlRenderer::DrawTextureQuad(unsigned texture, const PixelRect& dst, int win
   PointStreamAttributes();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture);
-  glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+  Mark(MixKey(kMixPoints, kTargetWindow, false, kDepthOff, PictureKind(offscreen_)));
+  {
+    SlowGlWatch watch("quad", 0);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+  }
   glBindVertexArray(0);
 }
 

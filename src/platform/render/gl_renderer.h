@@ -17,6 +17,7 @@
 #include <array>
 #include <bitset>
 #include <memory>
+#include <string>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -57,6 +58,15 @@ class GlRenderer {
   bool Init();
   void Shutdown();
   bool ready() const { return ready_; }
+  // Makes the machine code of every program in every mix of state a frame can draw with, for a
+  // frame of this size (drawn offscreen and stretched into the window, or not), by drawing one
+  // pixel with each (see the .cpp). For before the first frame: a few hundred milliseconds on
+  // software GL.
+  void Prewarm(int framebufferWidth, int framebufferHeight, bool offscreen);
+  // Uploads a texture now rather than in the first frame that draws it.
+  void Preload(const Image& image);
+  // The mixes drawn so far that were not made ahead, described (tests).
+  std::vector<std::string> UnwarmedDraws() const;
   // Draws cameras and the interface into the default framebuffer of this size.
   void DrawFrame(int framebufferWidth, int framebufferHeight, const UiDrawList& ui);
   // Draws at renderWidth x renderHeight offscreen, then scales the picture into `destination`
@@ -97,7 +107,25 @@ class GlRenderer {
   void UploadMipmaps(const Image& image);
   void Evict();
   void UploadAhead();
-  void WarmUp();
+  // A mix: the program, the target (shadow map, a picture of ours, the window), blending, depth
+  // use and the kind of texture read; llvmpipe makes one piece of machine code for each.
+  enum MixProgram : unsigned {  // after the lit variants
+    kMixSky = gl::kLitVariantCount, kMixGradedSky, kMixUi, kMixPoints, kMixDepth, kMixFinish, kMixPrograms
+  };
+  enum MixTarget : unsigned { kTargetShadow, kTargetPicture, kTargetWindow, kMixTargets };
+  enum MixDepth : unsigned { kDepthOff, kDepthWrite, kDepthTest, kMixDepths };
+  // None; then clamped or repeating (mipmapped), sharp or smooth, sides a power of two or not.
+  static constexpr unsigned kMixTextures = 9;
+  static constexpr unsigned kMixCount = unsigned(kMixPrograms) * unsigned(kMixTargets) * 2 * unsigned(kMixDepths) * kMixTextures;
+  static unsigned MixKey(unsigned program, unsigned target, bool blend, unsigned depth, unsigned texture);
+  unsigned TargetOf(unsigned fbo) const;
+  static unsigned TextureKind(const Image* image);
+  static unsigned PictureKind(const gl::RenderTarget& target);
+  // Notes a mix as drawn, or as made ahead while warming.
+  void Mark(unsigned key);
+  // Draws one pixel with each mix not made yet: all of them (`everything`, fog and grading both
+  // ways), or this frame's within a small budget.
+  void WarmMixes(bool everything);
   void WarmShadowPass();
   // Makes a texture transparent black on the card (cheaper than copying a blank picture up).
   void ClearTexture(unsigned texture);
@@ -105,6 +133,9 @@ class GlRenderer {
   void DrawSkyTriangle();
   void SetShadowPassState();
   void WarmDraw(unsigned frameFeatures, unsigned lighting, unsigned textureKind, bool blended);
+  void WarmStream(bool interface, unsigned textureKind);
+  void WarmFinish();
+  void DrawFinishTriangle();
   bool ComputeShadow(Mat4& lightViewProjection);
   // Makes the map's texture and framebuffer at this size, filtered for this kind of shadow.
   void EnsureShadowMap(int size, LightShadows kind);
@@ -117,7 +148,7 @@ class GlRenderer {
   static constexpr unsigned kShadowPass = ~0u;
   void DrawItems(const std::vector<DrawItem>& items, const std::vector<DrawRun>& runs, unsigned frameFeatures);
   // Binds the lit variant and texture the item needs; `bound` is the variant bound so far.
-  bool UseLitFor(const DrawItem& item, unsigned frameFeatures, unsigned& bound);
+  bool UseLitFor(const DrawItem& item, unsigned frameFeatures, unsigned& bound, bool blended);
   void UploadInstances(const std::vector<DrawItem>& items);
   void BindInstanceAttributes(std::uint32_t firstInstance);
   void DrawParticles(const Camera& camera);
@@ -161,13 +192,12 @@ class GlRenderer {
   std::vector<float> scratch_;  // interleaving buffer, reused every frame
   std::vector<std::uint32_t> scratchIndices_;
   std::array<std::vector<std::uint8_t>, 2> mips_;  // mipmap levels being made, alternately
-  // Warming up the software rasteriser's programs (see WarmUp).
-  std::bitset<128> warmed_;  // by WarmKey
-  std::array<bool, 2> skyWarmed_{};  // by sky program
+  // Warming up the software rasteriser's programs (see WarmMixes).
+  bool warming_ = false;
+  std::bitset<kMixCount> drawnMixes_, warmedMixes_;
   unsigned clearFbo_ = 0;
-  std::vector<std::shared_ptr<Image>> warmTextures_;
+  std::vector<std::shared_ptr<Image>> warmTextures_;  // by texture kind - 1
   std::shared_ptr<Mesh> warmMesh_;
-  bool shadowPassWarmed_ = false;
   std::vector<DrawItem> warmItems_;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/render/screen_presentation.h"
 #include "platform/render/ui_draw_list.h"
 #include "platform/render/window.h"
+#include "platform/ui/font_library.h"
 
 namespace plat {
 
@@ -18,12 +19,33 @@ RenderSystem::RenderSystem(Window* window) : window_(window) {
   if (!gl_->Init()) {
     Log::Error("renderer: could not start; the game continues without drawing");
     gl_.reset();
+    return;
   }
+  // Before the first frame: the glyph atlas (made with the fonts, 16 MB) goes up, and every
+  // program mix is made (on software GL each would otherwise stall the frame that first uses it).
+  const Image& atlas = FontLibrary::Instance().atlas();
+  if (!atlas.empty()) gl_->Preload(atlas);
+  const int w = window_->drawableWidth(), h = window_->drawableHeight();
+  const ScreenPresentation p = PresentationFor(Screen::width(), Screen::height(), w, h, window_->pointsWidth(),
+                                               window_->pointsHeight());
+  if (p.offscreen) {
+    gl_->Prewarm(Screen::width(), Screen::height(), true);
+  } else {
+    gl_->Prewarm(w, h, false);
+  }
+}
+
+std::vector<std::string> RenderSystem::UnwarmedDraws() const {
+  return gl_ ? gl_->UnwarmedDraws() : std::vector<std::string>{};
 }
 
 RenderSystem::~RenderSystem() { Shutdown(); }
 
 void RenderSystem::Shutdown() {
+  if (gl_) {
+    // A mix drawn without being made ahead cost its frame a stall: the warm-up misses a case.
+    for (const std::string& mix : gl_->UnwarmedDraws()) Log::Info("renderer: drawn without warm-up: " + mix);
+  }
   if (gl_ && window_ && window_->isOpen()) gl_->Shutdown();
   gl_.reset();
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/render/gl_renderer.h"
@@ -33,6 +34,8 @@ class RenderSystem : public EngineSystem {
   // Drawing with OpenGL (false: the null renderer).
   bool drawing() const { return gl_ && gl_->ready(); }
   const RenderStats& stats() const;
+  // The program mixes drawn so far that the warm-up before the first frame did not make (tests).
+  std::vector<std::string> UnwarmedDraws() const;
   // Times each pass (see RenderStats); slows drawing down, so only benchmarks turn it on.
   void SetPassTiming(bool on) {
     if (gl_) gl_->SetPassTiming(on);

@@ -1,7 +1,9 @@
 // Runs the demo screenshot in this process; the screenshot test starts it under a virtual
 // display. Disabled so a plain test run never opens a window.
 #include <cstdlib>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -19,5 +21,13 @@ TEST(RenderDemoChild, DISABLED_WritesScreenshot) {
   options.atmosphere = sky && std::string(sky) == "1";
   const char* smooth = std::getenv("PLIMTOR_DEMO_SMOOTH");
   plat::QualitySettings::edgeSmoothing() = !(smooth && std::string(smooth) == "0");
+  // PLIMTOR_DEMO_UNWARMED: a file for the program mixes drawn that the warm-up had not made.
+  std::vector<std::string> unwarmed;
+  const char* unwarmedPath = std::getenv("PLIMTOR_DEMO_UNWARMED");
+  if (unwarmedPath) options.unwarmedDraws = &unwarmed;
   EXPECT_EQ(plat::RunDemoScreenshot(out, 540, 960, 4, scale ? float(std::atof(scale)) : 1.0f, options), 0);
+  if (unwarmedPath) {
+    std::ofstream file(unwarmedPath);
+    for (const std::string& mix : unwarmed) file << mix << "\n";
+  }
 }

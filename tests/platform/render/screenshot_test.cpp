@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -243,4 +244,35 @@ TEST(Screenshot, SkyFillsOnlyWhatTheWorldLeavesOpen) {
   EXPECT_GT(red, 2000);
   EXPECT_GT(blue, 2000);
   EXPECT_GT(yellow, 2000);
+}
+
+// Software GL makes machine code for every new mix of program and state the first time it draws
+// with it, which stalls that frame for 5 to 60 ms. The renderer makes them all before the first
+// frame: whatever the demo draws (lit, shadowed, textured, blended, sky, particles, text) in each
+// way a frame is put together (edges smoothed or not, at a set resolution) was made ahead.
+TEST(Screenshot, EveryProgramMixDrawnWasMadeBeforeTheFirstFrame) {
+  if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
+  struct Case {
+    const char* tag;
+    const char* scale;
+    const char* env;
+  };
+  const Case cases[] = {
+      {"warm_levels", "1", "PLIMTOR_DEMO_SKY=1"},
+      {"warm_unsmoothed", "1", "PLIMTOR_DEMO_SKY=1 PLIMTOR_DEMO_SMOOTH=0"},
+      {"warm_plain", "1", ""},
+      {"warm_scaled", "0.5", "PLIMTOR_DEMO_SKY=1"},
+  };
+  for (const Case& c : cases) {
+    const std::string list = testing::TempDir() + "plimtor_unwarmed_" + c.tag + "_" + std::to_string(getpid());
+    std::filesystem::remove(list);
+    Image shot;
+    ASSERT_TRUE(DemoShot(c.tag, c.scale, shot, std::string(c.env) + " PLIMTOR_DEMO_UNWARMED='" + list + "'")) << c.tag;
+    std::ifstream file(list);
+    ASSERT_TRUE(file.good()) << c.tag << ": no list written";
+    std::string mix, all;
+    while (std::getline(file, mix)) all += "\n  " + mix;
+    EXPECT_EQ(all, "") << c.tag << ": drawn without being made ahead:" << all;
+    std::filesystem::remove(list);
+  }
 }
