@@ -128,35 +128,37 @@ void M_Siluet::CheckCarTemplates() {
   if (!level) return;
   carUsable_.assign(level->CarPrefabsStrings.size(), true);
   // Only the cars the collection opens: car j opens at entry j - 1. Reading twenty templates
-  // would hold up the game's first frame, so they are read in the background.
+  // would hold up the game's first frame, so they are read in the background, one after
+  // another: twenty reads at once starved the main thread of the frame that started them.
   carChecks_.clear();
-  for (int j = 1; j < int(carUsable_.size()) && j <= int(usableOrder_.size()); ++j) {
-    const std::string path = level->CarTemplateFolder + level->CarPrefabsStrings[j];
-    carChecks_.push_back({j, level->CarPrefabsStrings[j], plat::Resources::LoadAsync(path, /*prepareAssets=*/false)});
-  }
+  for (int j = 1; j < int(carUsable_.size()) && j <= int(usableOrder_.size()); ++j)
+    carChecks_.push_back({j, level->CarPrefabsStrings[j], level->CarTemplateFolder + level->CarPrefabsStrings[j]});
   if (!carChecks_.empty()) StartCoroutine(FinishCarTemplateChecksIE());
 }
 
 plat::Coroutine M_Siluet::FinishCarTemplateChecksIE() {
   for (size_t i = 0; i < carChecks_.size(); ++i) {
-    while (carChecks_[i].read && !carChecks_[i].read->isDone()) co_await plat::NextFrame{};
-    if (carChecks_[i].read) FinishCarTemplateCheck(i, carChecks_[i].read->result());
+    if (carChecks_[i].done) continue;
+    carChecks_[i].read = plat::Resources::LoadAsync(carChecks_[i].path, /*prepareAssets=*/false);
+    while (!carChecks_[i].done && !carChecks_[i].read->isDone()) co_await plat::NextFrame{};
+    if (!carChecks_[i].done) FinishCarTemplateCheck(i, carChecks_[i].read->result());
   }
   carChecks_.clear();
 }
 
 void M_Siluet::FinishCarTemplateCheck(size_t check, plat::TemplatePtr result) {
-  const int j = carChecks_[check].type;
-  const std::shared_ptr<plat::LoadRequest> read = std::move(carChecks_[check].read);
-  if (result || j >= int(carUsable_.size())) return;
-  carUsable_[j] = false;
-  plat::Log::Error(name(), "Car " + carChecks_[check].car + " opens in CarOpeningOrder but has no template " + read->path() +
+  CarTemplateCheck& c = carChecks_[check];
+  c.done = true;
+  if (result || c.type >= int(carUsable_.size())) return;
+  carUsable_[c.type] = false;
+  plat::Log::Error(name(), "Car " + c.car + " opens in CarOpeningOrder but has no template " + c.path +
                                "; the first car plays in its place");
 }
 
 bool M_Siluet::CarUsable(int type) {
+  // Asked before its turn: read now.
   for (size_t i = 0; i < carChecks_.size(); ++i) {
-    if (carChecks_[i].type == type && carChecks_[i].read) FinishCarTemplateCheck(i, plat::Resources::Load(carChecks_[i].read->path()));
+    if (carChecks_[i].type == type && !carChecks_[i].done) FinishCarTemplateCheck(i, plat::Resources::Load(carChecks_[i].path));
   }
   return type >= 0 && (type >= int(carUsable_.size()) || carUsable_[type]);
 }

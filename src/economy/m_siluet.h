@@ -75,11 +75,14 @@ class M_Siluet : public plat::Component, public ManagerSlot<M_Siluet> {
   float fillAmountRewardedDelta = -1;
   std::vector<int> usableOrder_;
   std::vector<bool> carUsable_;
-  // The car template reads not yet looked at: the car type and its read.
+  // The car templates not yet looked at: the car type, its template's path and its read (none
+  // until its turn: they are read one after another).
   struct CarTemplateCheck {
     int type;
     std::string car;
+    std::string path;
     std::shared_ptr<plat::LoadRequest> read;
+    bool done = false;
   };
   std::vector<CarTemplateCheck> carChecks_;
   bool animating_ = false;
