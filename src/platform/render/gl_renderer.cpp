@@ -265,13 +265,13 @@ unsigned GlRenderer::TextureFor(const Image* image) {
   if (!t.texture) glGenTextures(1, &t.texture);
   glBindTexture(GL_TEXTURE_2D, t.texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  // A few new rows (a glyph or two in the atlas): copy just those.
+  // A few new rows (a glyph or two in the atlas): copy just those bands.
   int top = 0, bottom = 0;
   if (t.width == image->width && t.height == image->height && !image->repeat &&
-      image->RowsChangedSince(t.version, top, bottom)) {
-    if (bottom > top)
-      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, image->width, bottom - top, GL_RGBA, GL_UNSIGNED_BYTE,
-                      image->At(0, top));
+      image->BandsChangedSince(t.version, bands_)) {
+    for (const auto& [bandTop, bandBottom] : bands_)
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, bandTop, image->width, bandBottom - bandTop, GL_RGBA, GL_UNSIGNED_BYTE,
+                      image->At(0, bandTop));
     t.version = image->version;
     ++stats_.textureUploads;
     return t.texture;

@@ -191,6 +191,7 @@ class GlRenderer {
   std::vector<Camera*> cameras_;
   std::vector<float> scratch_;  // interleaving buffer, reused every frame
   std::vector<std::uint32_t> scratchIndices_;
+  std::vector<std::pair<int, int>> bands_;  // rows of a texture to copy up, reused
   std::array<std::vector<std::uint8_t>, 2> mips_;  // mipmap levels being made, alternately
   // Warming up the software rasteriser's programs (see WarmMixes).
   bool warming_ = false;

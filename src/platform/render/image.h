@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -83,6 +84,33 @@ struct Image {
         top = std::min(top, c.top), bottom = std::max(bottom, c.bottom);
       }
     }
+    return true;
+  }
+  // The same rows as bands [top, bottom), top to bottom, overlapping ones joined: a few glyphs
+  // on shelves far apart are a few thin bands, not everything between them.
+  bool BandsChangedSince(std::uint64_t since, std::vector<std::pair<int, int>>& bands) const {
+    bands.clear();
+    int top = 0, bottom = 0;
+    if (!RowsChangedSince(since, top, bottom)) return false;
+    const std::uint64_t changes = version - since;
+    if (changes > std::min<std::uint64_t>(rowChangeCount_, kRememberedRowChanges)) {
+      if (bottom > top) bands.emplace_back(top, bottom);
+      return true;
+    }
+    for (std::uint64_t i = 0; i < changes; ++i) {
+      const RowChange& c = rowChanges_[size_t((rowChangeCount_ - 1 - i) % kRememberedRowChanges)];
+      if (c.bottom > c.top) bands.emplace_back(c.top, c.bottom);
+    }
+    std::sort(bands.begin(), bands.end());
+    size_t kept = 0;
+    for (const auto& b : bands) {
+      if (kept > 0 && b.first <= bands[kept - 1].second) {
+        bands[kept - 1].second = std::max(bands[kept - 1].second, b.second);
+      } else {
+        bands[kept++] = b;
+      }
+    }
+    bands.resize(kept);
     return true;
   }
   bool empty() const { return width <= 0 || height <= 0; }

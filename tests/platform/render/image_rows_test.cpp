@@ -1,3 +1,6 @@
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/render/image.h"
@@ -37,6 +40,40 @@ TEST(ImageRows, TheRowsChangedSinceAVersionAreTheUnionOfItsBands) {
     if (!c.known) continue;
     EXPECT_EQ(top, c.top) << c.what;
     EXPECT_EQ(bottom, c.bottom) << c.what;
+  }
+}
+
+// The same rows as separate bands: glyphs on shelves far apart are copied as thin bands, not as
+// everything between them.
+TEST(ImageRows, TheBandsChangedSinceAVersionStayApartUnlessTheyOverlap) {
+  using Bands = std::vector<std::pair<int, int>>;
+  struct Case {
+    const char* what;
+    void (*change)(Image&);
+    bool known;
+    Bands bands;
+  };
+  const Case cases[] = {
+      {"nothing", [](Image&) {}, true, {}},
+      {"two bands apart, bottom first", [](Image& i) { i.MarkRowsChanged(40, 50); i.MarkRowsChanged(5, 8); }, true,
+       {{5, 8}, {40, 50}}},
+      {"overlapping and touching bands join",
+       [](Image& i) { i.MarkRowsChanged(10, 20); i.MarkRowsChanged(15, 30); i.MarkRowsChanged(30, 32); }, true,
+       {{10, 32}}},
+      {"an empty band adds nothing", [](Image& i) { i.MarkRowsChanged(70, 80); i.MarkRowsChanged(3, 4); }, true,
+       {{3, 4}}},
+      {"a whole change in between", [](Image& i) { i.MarkRowsChanged(1, 2); i.MarkChanged(); }, false, {}},
+      {"more bands than are remembered: one span",
+       [](Image& i) { for (int k = 0; k < 33; ++k) i.MarkRowsChanged(k + 20, k + 21); }, true, {{0, 64}}},
+  };
+  for (const Case& c : cases) {
+    Image image(16, 64);
+    image.MarkRowsChanged(0, 64);
+    const auto held = image.version;
+    c.change(image);
+    Bands bands{{-1, -1}};
+    EXPECT_EQ(image.BandsChangedSince(held, bands), c.known) << c.what;
+    if (c.known) EXPECT_EQ(bands, c.bands) << c.what;
   }
 }
 
