@@ -65,6 +65,7 @@ void Engine::RequestQuit(int code) {
 
 void Engine::Frame(float unscaledDt) {
   TimeState& t = Time::State();
+  t.frameStartedAt = Time::SteadySeconds();
   Scene::SetCurrent(scene_.get());
   t.frameCount++;
   t.unscaledDeltaTime = unscaledDt;

@@ -1,6 +1,7 @@
 #include "platform/core/time.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/core/log.h"
@@ -29,5 +30,15 @@ void Time::SetFixedDeltaTime(float step) {
   }
   State().fixedDeltaTime = step;
 }
+
+}  // namespace plat
+
+namespace plat {
+
+double Time::SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double Time::frameElapsedMs() { return (SteadySeconds() - State().frameStartedAt) * 1000.0; }
 
 }  // namespace plat

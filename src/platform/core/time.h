@@ -19,6 +19,7 @@ struct TimeState {
   int vSyncCount = 1;
   uint64_t frameCount = 0;
   bool inFixedStep = false;
+  double frameStartedAt = 0;  // steady wall clock, seconds, when this frame began (Engine::Frame)
 };
 
 class Time {
@@ -37,6 +38,9 @@ class Time {
   static float fixedDeltaTime() { return State().fixedDeltaTime; }
   static float timeScale() { return State().timeScale; }
   static uint64_t frameCount() { return State().frameCount; }
+  // Wall-clock milliseconds since this frame began: how much of it is spent already.
+  static double frameElapsedMs();
+  static double SteadySeconds();
   static float maximumDeltaTime() { return State().maximumDeltaTime; }
   static int targetFrameRate() { return State().targetFrameRate; }
 

@@ -12,6 +12,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
 #include "platform/render/frustum.h"
@@ -699,16 +700,22 @@ void GlRenderer::UploadAhead() {
   }
   if (!uploadPending_) return;
   // The frame's first uploads for drawing count against the same budget; a texture with its
-  // mipmaps can take a millisecond, so the clock is read after every renderer.
-  const double budgetMs = kNewUploadBudgetMs - newUploadMs_;
+  // mipmaps can take a millisecond, so the clock is read after every renderer. A frame that is
+  // busy already (the one that builds the level) leaves all but one renderer to the next ones.
+  const double budgetMs = std::min(kNewUploadBudgetMs - newUploadMs_, kUploadAheadUntilMs - Time::frameElapsedMs());
   const auto start = std::chrono::steady_clock::now();
   const auto& all = Renderer::All();
-  for (; uploadScan_ < all.size(); ++uploadScan_) {
-    if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >= budgetMs) return;
+  for (bool first = true; uploadScan_ < all.size(); ++uploadScan_) {
+    if (!first && std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >= budgetMs)
+      return;
     Drawable d;
     if (!all[uploadScan_]->GetDrawable(d) || !d.mesh) continue;
+    first = false;
     MeshFor(*d.mesh);
-    if (d.texture) TextureFor(d.texture);
+    // Only textures not on the card yet: one that is (the glyph atlas with new glyphs) is still
+    // read by this frame's draws, and changing it now would wait for them all. It goes up when
+    // next drawn instead.
+    if (d.texture && !textures_.count(d.texture->id)) TextureFor(d.texture);
   }
   uploadPending_ = false;
 }

@@ -101,6 +101,8 @@ class GlRenderer {
   // drawn under). What is over the budget is drawn from the next frame, when it is its turn;
   // null / false until then. Changed versions of meshes already up (dents) always go.
   static constexpr double kNewUploadBudgetMs = 3.0;
+  // Uploading ahead stops once the frame has run this long (but for one renderer a frame).
+  static constexpr double kUploadAheadUntilMs = 9.0;
   GpuMesh* WorldMesh(const Mesh& mesh);
   bool WorldTexture(const Image* image, unsigned& texture);
   unsigned TextureFor(const Image* image);
