@@ -72,6 +72,7 @@ void FontLibrary::SetFontPaths(std::string mainPath, std::string fallbackPath) {
   impl_->mainPath = std::move(mainPath);
   impl_->fallbackPath = std::move(fallbackPath);
   impl_->tried = impl_->ok = false;
+  advances_.clear();
   ClearAtlas();
 }
 
@@ -160,6 +161,21 @@ const GlyphInfo& FontLibrary::Glyph(char32_t cp, int px) {
     g.uv = {x / s, y / s, g.width / s, g.height / s};
   }
   return glyphs_.emplace(Key(cp, px), g).first->second;
+}
+
+float FontLibrary::Advance(char32_t cp, int px) {
+  px = std::clamp(px, 1, kMaxPixelSize);
+  if (auto it = glyphs_.find(Key(cp, px)); it != glyphs_.end()) return it->second.advance;
+  if (auto it = advances_.find(Key(cp, px)); it != advances_.end()) return it->second;
+  if (!EnsureLoaded()) return 0;
+  const int faceIndex = FaceFor(cp);
+  FT_Face face = impl_->faces[faceIndex < 0 ? 0 : faceIndex];
+  FT_Set_Pixel_Sizes(face, 0, FT_UInt(px));
+  // The same load as Glyph's but for the drawing, so the same advance.
+  if (FT_Load_Char(face, FT_ULong(cp), FT_LOAD_DEFAULT) != 0) return 0;
+  const float advance = float(face->glyph->advance.x) / 64.0f;
+  advances_.emplace(Key(cp, px), advance);
+  return advance;
 }
 
 }  // namespace plat

@@ -44,6 +44,9 @@ class FontLibrary {
 
   // The glyph at this pixel size, rasterised into the atlas if needed.
   const GlyphInfo& Glyph(char32_t codepoint, int pixelSize);
+  // The glyph's advance at this pixel size (pixels), without drawing it into the atlas: for
+  // measuring text at sizes it is never shown at.
+  float Advance(char32_t codepoint, int pixelSize);
   // The font that would draw the character (0 main, 1 fallback, -1 none).
   int FaceFor(char32_t codepoint);
   // Line metrics of the main font at this pixel size.
@@ -63,6 +66,7 @@ class FontLibrary {
   Image atlas_;
   uint64_t generation_ = 1;
   std::unordered_map<uint64_t, GlyphInfo> glyphs_;
+  std::unordered_map<uint64_t, float> advances_;  // of glyphs measured only
   int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
 };
 

@@ -132,7 +132,8 @@ void BreakLines(std::u32string_view text, const std::vector<float>& advances, bo
 
 }  // namespace
 
-void LayoutText(std::u32string_view text, const TextSettings& s, const LocalRect& rect, TextLayout& out) {
+void LayoutText(std::u32string_view text, const TextSettings& s, const LocalRect& rect, TextLayout& out,
+                bool placeGlyphs) {
   out.glyphs.clear();
   out.lineWidths.clear();
   out.width = out.height = 0;
@@ -141,7 +142,9 @@ void LayoutText(std::u32string_view text, const TextSettings& s, const LocalRect
 
   std::vector<float> advances(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
-    advances[i] = text[i] == '\n' ? 0 : fonts.Glyph(text[i], m.pixelSize).advance * m.unitsPerPixel;
+    if (text[i] == '\n') continue;
+    const float advance = placeGlyphs ? fonts.Glyph(text[i], m.pixelSize).advance : fonts.Advance(text[i], m.pixelSize);
+    advances[i] = advance * m.unitsPerPixel;
   }
   std::vector<Line> lines;
   BreakLines(text, advances, s.horizontalOverflow == HorizontalWrapMode::Wrap, rect.size.x, lines);
@@ -162,6 +165,7 @@ void LayoutText(std::u32string_view text, const TextSettings& s, const LocalRect
     out.width = std::max(out.width, w);
     float penX = column == 0 ? rect.min.x : column == 1 ? rect.center().x - w * 0.5f : rect.max().x - w;
     float baseline = top - m.ascender - float(li) * m.lineHeight;
+    if (!placeGlyphs) continue;
     for (size_t i = line.begin; i < line.end; ++i) {
       const GlyphInfo& g = fonts.Glyph(text[i], m.pixelSize);
       if (g.width > 0 && g.height > 0) {
@@ -186,7 +190,8 @@ int BestFitSize(std::u32string_view text, TextSettings s, const LocalRect& rect,
   TextLayout layout;
   auto fits = [&](int size) {
     s.fontSize = size;
-    LayoutText(text, s, rect, layout);
+    // Measured only: the sizes tried and not kept draw no glyphs into the atlas.
+    LayoutText(text, s, rect, layout, /*placeGlyphs=*/false);
     return layout.height <= rect.size.y + 0.01f && layout.width <= rect.size.x + 0.01f;
   };
   int lo = minSize, hi = maxSize, best = minSize;

@@ -50,7 +50,10 @@ struct TextLayout {
 std::u32string DecodeUtf8(std::string_view text);
 bool IsEastAsian(char32_t c);
 
-void LayoutText(std::u32string_view text, const TextSettings& settings, const LocalRect& rect, TextLayout& out);
+// `placeGlyphs` false: the lines and the size only (`glyphs` stays empty), and no glyph is drawn
+// into the atlas, for measuring.
+void LayoutText(std::u32string_view text, const TextSettings& settings, const LocalRect& rect, TextLayout& out,
+                bool placeGlyphs = true);
 // The largest size in [minSize, maxSize] at which the text fits the rectangle.
 int BestFitSize(std::u32string_view text, TextSettings settings, const LocalRect& rect, int minSize, int maxSize);
 

@@ -29,6 +29,40 @@ class TextLayoutTest : public ::testing::Test {
   }
 };
 
+// Best fit tries several sizes; measuring one must not draw its glyphs into the atlas (each
+// drawn glyph costs the frame its rasterising and an upload), and must measure what drawing
+// would lay out.
+TEST_F(TextLayoutTest, MeasuringLaysOutLikeDrawingWithoutTouchingTheAtlas) {
+  FontLibrary& fonts = FontLibrary::Instance();
+  const std::u32string text = DecodeUtf8("Quartz jinx, \u00c5 \u00e6 wrap me across lines");
+  TextSettings s;
+  s.horizontalOverflow = HorizontalWrapMode::Wrap;
+  const LocalRect rect{{0, 0}, {160, 400}};
+  for (int size : {13, 41, 89}) {  // sizes no other test draws at
+    s.fontSize = size;
+    const auto held = fonts.atlas().version;
+    TextLayout measured;
+    LayoutText(text, s, rect, measured, /*placeGlyphs=*/false);
+    EXPECT_EQ(fonts.atlas().version, held) << size;
+    EXPECT_TRUE(measured.glyphs.empty()) << size;
+    TextLayout drawn;
+    LayoutText(text, s, rect, drawn);
+    EXPECT_NE(fonts.atlas().version, held) << size;
+    EXPECT_EQ(measured.width, drawn.width) << size;
+    EXPECT_EQ(measured.height, drawn.height) << size;
+    EXPECT_EQ(measured.lineWidths, drawn.lineWidths) << size;
+  }
+}
+
+TEST_F(TextLayoutTest, BestFitDrawsNoGlyphsAtTheSizesItTries) {
+  FontLibrary& fonts = FontLibrary::Instance();
+  const auto held = fonts.atlas().version;
+  TextSettings s;
+  const int size = BestFitSize(DecodeUtf8("Zephyr"), s, {{0, 0}, {300, 300}}, 5, 211);
+  EXPECT_GT(size, 5);
+  EXPECT_EQ(fonts.atlas().version, held);
+}
+
 // A new glyph marks only its own rows of the atlas as changed, so the renderer copies a band, not
 // the whole 2048-pixel atlas, each time a text needs a glyph it has not drawn before.
 TEST_F(TextLayoutTest, ANewGlyphChangesOnlyItsRowsOfTheAtlas) {
