@@ -299,10 +299,10 @@ int Run(const Options& o) {
   if (!headless) frameStats = std::make_unique<plat::FrameStatsPanel>(runtime->renderer);
   if (frameStats && !o.frameLog.empty() && !frameStats->LogTo(o.frameLog))
     std::fprintf(stderr, "plimtor: cannot write the frame log %s\n", o.frameLog.c_str());
-  // Advertisements show as on-screen placeholders only in a window; headless runs take their
-  // outcomes from the script's settings.
+  // Advertisements show as on-screen placeholders in a window; headless runs take their outcomes
+  // from the script's settings, unless the script asks for the placeholders.
   std::unique_ptr<plat::AdPlaceholderPresenter> adPresenter;
-  if (!headless) {
+  if (!headless || plat::AdsService::Instance().Settings().placeholders) {
     adPresenter = std::make_unique<plat::AdPlaceholderPresenter>();
     plat::AdsService::Instance().SetPresenter(adPresenter.get());
   }

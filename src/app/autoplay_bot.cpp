@@ -13,12 +13,15 @@
 #include "flow/pieces/level.h"
 #include "platform/core/game_object.h"
 #include "platform/core/handlers.h"
+#include "platform/core/scene.h"
 #include "flow/screens.h"
 #include "platform/core/time.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/services/waypoint_progress_tracker.h"
+#include "platform/services/ads_service.h"
 #include "platform/services/automation.h"
 #include "platform/services/prefs_store.h"
+#include "platform/ui/ad_placeholder.h"
 
 namespace {
 constexpr int kMainMenuScreen = screens::MainMenu;
@@ -223,8 +226,24 @@ bool AutoplayBot::GoOn() {
   return Click("RetryButton") || Click("NoThanksButtonFail");
 }
 
+bool AutoplayBot::WatchAd() {
+  // The bot opens no consent settings; the advertisements it meets are the flow's own.
+  if (!plat::AdsService::Instance().IsShowingAd()) return false;
+  plat::Scene* scene = plat::Scene::Current();
+  plat::AdPlaceholderPanel* ad = scene ? scene->FindObjectOfType<plat::AdPlaceholderPanel>() : nullptr;
+  if (!ad || ad->finished()) return false;
+  // An advertisement covers every screen and takes every press: the finger comes off, and the
+  // close button is pressed once it can be (a rewarded video after its countdown, so it pays).
+  Hold(false);
+  if (Now() - lastPress_ < kReactionSeconds) return true;
+  if (ad->kind == plat::AdPlaceholderPanel::Kind::Rewarded && !ad->countdownEnded()) return true;
+  Click("AdCloseButton");
+  return true;
+}
+
 bool AutoplayBot::Step(int levels) {
   if (levels > 0 && endings_ >= levels) return false;
+  if (WatchAd()) return true;
   M_Level* m = M_Level::I();
   Level* current = m ? m->CurrentLevel.get() : nullptr;
   bool ready = current && !m->IsWorkingCreateLevel;

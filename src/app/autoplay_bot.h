@@ -2,7 +2,8 @@
 // The autoplay bot of `plimtor --autoplay [--levels N]`: plays as a patient player would. It
 // starts the run from the menus, holds the screen while the driving screen is up, spins the
 // wheel of fortune when one is open, takes a continue once per level when it is offered (else
-// retries) and goes on to the next level after a win. At every level ending it prints one line:
+// retries) and goes on to the next level after a win. An advertisement placeholder on the screen
+// (a windowed run's) is closed first, a rewarded video once its countdown has ended. At every level ending it prints one line:
 //
 //   level <number> <template> <car> <complete|fail> <distance> <coins> <game seconds> <wall ms>
 //
@@ -59,6 +60,9 @@ class AutoplayBot {
   // After an ending: the buttons a player presses to go on. True when one was pressed.
   bool GoOn();
   bool Click(const char* name);
+  // While an advertisement is on the screen: lifts the finger and closes it as a player would.
+  // True while one is shown (nothing under it takes presses).
+  bool WatchAd();
   void Hold(bool hold);
 
   void WaitForLevel();

@@ -70,6 +70,23 @@ TEST_F(DriveScenario, TheLinesCountTheCoinsEachLevelEarned) {
   EXPECT_EQ(earned, stored + owed) << r.output;
 }
 
+// A windowed run shows its advertisements as placeholders over everything, which take every
+// press; the script's "placeholders" shows them headless too. The interstitial after the second
+// level covered the third level's start: the bot held the screen under it and the level never
+// ended. A player closes it once the countdown lets them, and so does the bot.
+TEST_F(DriveScenario, TheBotClosesTheAdvertisementsAWindowShowsAndPlaysOn) {
+  std::ofstream(Path("script.json")) << Json{{"ads", {{"placeholders", true}}}, {"steps", {Wait(100000)}}}.dump();
+  RunResult r = RunCommand("--autoplay --levels 4 --max-seconds 200 --dump-state " + Path("end.json") +
+                           " --script " + Path("script.json"));
+  EXPECT_EQ(r.output.find("did not end"), std::string::npos) << r.output;
+  ASSERT_EQ(Lines(r.output, "level").size(), 4u) << r.output;
+  const Json end = Dump("end.json");
+  int interstitials = 0;
+  for (const Json& call : end["ads"]) interstitials += call["call"] == "show_interstitial" && call["shown"] == true;
+  EXPECT_GE(interstitials, 1) << end["ads"].dump();
+  EXPECT_EQ(end["layout"].dump().find("AdCloseButton"), std::string::npos) << "an advertisement is still up";
+}
+
 // Ten bot levels with one seed and one clock, as the bot's lines read them (the wall-clock column
 // left out).
 class SeedRepeat : public DriveScenario {

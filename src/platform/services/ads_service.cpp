@@ -55,6 +55,9 @@ void AdsService::ApplySettings(const nlohmann::json& settings) {
     } else if (key == "consent_applies") {
       if (value.is_boolean()) settings_.consentApplies = value.get<bool>();
       else WarnSetting(key, "true or false");
+    } else if (key == "placeholders") {
+      if (value.is_boolean()) settings_.placeholders = value.get<bool>();
+      else WarnSetting(key, "true or false");
     } else {
       Log::Warning("Ad settings: unknown key \"" + key + "\"; ignored");
     }

@@ -48,6 +48,9 @@ struct AdSettings {
   std::string cohort;
   std::optional<std::vector<std::string>> runningTests = std::vector<std::string>{};
   bool consentApplies = false;
+  // "placeholders": a headless run shows the windowed game's on-screen advertisements too, so a
+  // run can be played through them without a window.
+  bool placeholders = false;
 };
 
 // Shows the advertisements on screen (the windowed game's full-screen placeholder with a
@@ -71,7 +74,8 @@ class AdsService {
   static AdsService& Instance();
 
   // Takes any of "rewarded_available" (bool), "rewarded_result" ("watched" or "closed"),
-  // "cohort" (string), "running_tests" (list of strings or null), "consent_applies" (bool);
+  // "cohort" (string), "running_tests" (list of strings or null), "consent_applies" (bool),
+  // "placeholders" (bool, read by the app at start);
   // keys not given keep their value. Unknown keys and wrong types are logged and ignored.
   void ApplySettings(const nlohmann::json& settings);
   const AdSettings& Settings() const { return settings_; }
