@@ -2,8 +2,7 @@
 
 #include "damage/damageable_object.h"
 #include "damage/vehicle_damage_controller.h"
-#include "flow/m_level.h"
-#include "flow/pieces/level.h"
+#include "flow/level_of_part.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
 #include "platform/core/transform.h"
@@ -87,7 +86,7 @@ void DetachableObject::SetAsLoose() {
     if (plat::Collider* collider = c.get()) collider->SetEnabled(true);
   }
   if (!parent) {
-    transform().SetParent(LevelNode(), true);
+    transform().SetParent(LevelOfPart(*gameObject()), true);
     return;
   }
   // The part overlaps the car's own colliders: it must never collide with the car, also after
@@ -101,7 +100,7 @@ void DetachableObject::SetAsLoose() {
   if (!Joints.empty()) AddHinge(Joints[size_t(plat::Random::Range(0, int(Joints.size())))]);
   // A body of its own moves by physics alone: left under the moving car, every step would carry
   // it along with the car and fight the hinge. It hangs in the level; the hinge holds it.
-  transform().SetParent(LevelNode(), true);
+  transform().SetParent(LevelOfPart(*gameObject()), true);
 }
 
 void DetachableObject::AddHinge(const PartJoint& j) {
@@ -160,18 +159,7 @@ void DetachableObject::Detach() {
     if (!hinge->isBroken()) gameObject()->scene()->Destroy(hinge);
   }
   if (SetNewLayerAfterDetach) gameObject()->SetLayer(LayerAfterDetach);
-  transform().SetParent(LevelNode(), true);
-}
-
-plat::Transform* DetachableObject::LevelNode() {
-  // The level above the part, not the one M_Level holds: a retry clears that before the old
-  // level is destroyed, and a part let go in between would leave the old level for the
-  // scene's root and outlive it for the rest of the game.
-  plat::GameObject* top = gameObject()->root();
-  if (top != gameObject() && top->GetComponent<Level>()) return &top->transform();
-  M_Level* level = M_Level::I();
-  Level* current = level ? level->CurrentLevel.get() : nullptr;
-  return current ? &current->transform() : nullptr;
+  transform().SetParent(LevelOfPart(*gameObject()), true);
 }
 
 void DetachableObject::OnCollisionEnter(const plat::Collision& collision) {

@@ -69,9 +69,6 @@ class DetachableObject : public plat::Component, public plat::JointBreakListener
   void Detach();
   void KillMountedParts();
   void AddHinge(const PartJoint& joint);
-  // The node of the level the part is in: the level root above it, else the current level's
-  // (the scene's root without either).
-  plat::Transform* LevelNode();
 
   bool prepared_ = false;
   bool IsLoose_ = false;

@@ -2,9 +2,8 @@
 
 #include <cmath>
 
+#include "flow/level_of_part.h"
 #include "flow/m_game.h"
-#include "flow/m_level.h"
-#include "flow/pieces/level.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
@@ -202,12 +201,8 @@ void Wheel::DoDeath() {
   plat::WheelCollider* primitive = WheelPrimitive.get();
   if (primitive) primitive->SetEnabled(false);
 
-  // The wheel tumbles away as a loose body of the level.
-  plat::GameObject* levelRoot = nullptr;
-  if (M_Level* level = M_Level::I()) {
-    if (Level* current = level->CurrentLevel.get()) levelRoot = current->gameObject();
-  }
-  self->transform().SetParent(levelRoot ? &levelRoot->transform() : nullptr, true);
+  // The wheel tumbles away as a loose body of its level.
+  self->transform().SetParent(LevelOfPart(*self), true);
   // The body first, so the tyre's collider joins it instead of standing as a static one.
   auto* body = self->AddComponent<plat::Rigidbody>();
   body->SetMass(primitive ? primitive->mass : 20.0f);

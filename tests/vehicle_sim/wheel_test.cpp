@@ -422,4 +422,20 @@ TEST_F(WheelLossTest, DeadWheelFallsOffAsALooseBody) {
   EXPECT_FALSE(controller->VehicleIsGrounded());
 }
 
+// A retry clears M_Level's level before the old one is destroyed: a wheel lost in between
+// stays in the old level and goes with it, instead of lying at the scene's root for good.
+TEST_F(WheelLossTest, AWheelLostWhileItsLevelIsTornDownGoesWithThatLevel) {
+  SetUpLevel();
+  car->transform().SetParent(&levelObject->transform(), true);
+  M_Level::II->CurrentLevel.reset();
+  wheels[0]->Kill();
+
+  GameObject* lost = wheels[0]->gameObject();
+  EXPECT_EQ(lost->parent(), levelObject);
+  plat::Ref<GameObject> lostRef(lost);
+  engine.scene().Destroy(levelObject);
+  Steps(1);
+  EXPECT_EQ(lostRef.get(), nullptr);
+}
+
 }  // namespace
