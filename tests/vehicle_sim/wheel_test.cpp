@@ -37,6 +37,17 @@ class WheelTest : public VehicleTest {
     entity->GroundConfig->WheelStiffness = stiffness;
     return c;
   }
+  // A car on the road in front of a camera, so its wheels are drawn; returns the camera.
+  GameObject* CarOnRoadInView() {
+    plat::Screen::ResetToHeadless();
+    GameObject* cam = engine.scene().CreateObject("Cam");
+    cam->AddComponent<plat::Camera>();
+    cam->transform().SetPosition({0, 2, -15});
+    Detection();
+    Road();
+    BuildCar();
+    return cam;
+  }
   void Curves(plat::WheelFrictionCurve forward, plat::WheelFrictionCurve sideways) {
     wheel()->WheelPrimitive->SetForwardFriction(forward);
     wheel()->WheelPrimitive->SetSidewaysFriction(sideways);
@@ -267,13 +278,7 @@ TEST_F(WheelTest, OwnSettersFollowTheWheelsFlags) {
 }
 
 TEST_F(WheelTest, VisibleWheelViewFollowsTheSimulatedPose) {
-  plat::Screen::ResetToHeadless();
-  GameObject* cam = engine.scene().CreateObject("Cam");
-  cam->AddComponent<plat::Camera>();
-  cam->transform().SetPosition({0, 2, -15});
-  Detection();
-  Road();
-  BuildCar();
+  GameObject* cam = CarOnRoadInView();
   GameObject* support = engine.scene().CreateObject("Caliper", wheels[0]->gameObject());
   wheels[0]->BrakeSupport = plat::Ref<GameObject>(support);
   driver.horizontal = 1;
@@ -303,13 +308,7 @@ TEST_F(WheelTest, VisibleWheelViewFollowsTheSimulatedPose) {
 // The drawn wheel turns no further than its limit, so it stays under the car's arch; the wheel
 // itself steers on.
 TEST_F(WheelTest, TheDrawnWheelTurnsNoFurtherThanItsLimit) {
-  plat::Screen::ResetToHeadless();
-  GameObject* cam = engine.scene().CreateObject("Cam");
-  cam->AddComponent<plat::Camera>();
-  cam->transform().SetPosition({0, 2, -15});
-  Detection();
-  Road();
-  BuildCar();
+  CarOnRoadInView();
   wheel()->MaxDrawnSteerAngle = 4;
   driver.horizontal = 1;
   Steps(60);
