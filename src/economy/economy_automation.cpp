@@ -29,6 +29,7 @@ nlohmann::json CoinSection() {
       {"best_barrier_number", coin->BestBarrierNumber()},
       {"count_ups_running", coin->BurstsRunning()},
       {"payouts", payouts},
+      {"payouts_dropped", coin->DroppedPayouts()},
   };
 }
 

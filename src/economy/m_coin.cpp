@@ -12,6 +12,7 @@
 #include "flow/m_menu.h"
 #include "flow/m_prefabs.h"
 #include "flow/player_record.h"
+#include "platform/core/bounded_history.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
@@ -254,7 +255,10 @@ void M_Coin::AddCoinRagdollHit(plat::GameObject& other) {
 
 // --- bursts -------------------------------------------------------------------------------------
 
-void M_Coin::Record(const char* source, int amount) { payouts_.push_back({source, amount}); }
+void M_Coin::Record(const char* source, int amount) {
+  payouts_.push_back({source, amount});
+  plat::KeepRecent(payouts_, droppedPayouts_);
+}
 
 void M_Coin::PayWithBurst(CoinBurstKind kind, int amount, const std::function<void()>& alsoWrite) {
   PreviousTotalCoin = TotalCoin();

@@ -5,6 +5,7 @@
 // earnings, rewarded bonuses and level endings. Every arrival but the spectators' is shown by
 // the coin burst. Payments are stored the moment they are granted; the burst animates only what
 // the labels show, so a kill during it loses or doubles nothing.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -69,12 +70,14 @@ class M_Coin : public plat::Component, public ManagerSlot<M_Coin> {
   // The timed sequences, each paying its amount first (stored at once) and then animating it.
   void AddExtraCoinRVIE(int _coinCount);
 
-  // Every payment of this run, for the state dump: where it came from and how much.
+  // The recent payments of this run, for the state dump: where each came from and how much (the
+  // last plat::kKeptRecords; DroppedPayouts() counts the older ones let go).
   struct Payout {
     std::string source;
     int amount;
   };
   const std::vector<Payout>& Payouts() const { return payouts_; }
+  size_t DroppedPayouts() const { return droppedPayouts_; }
   int BurstsRunning() const { return countUp_.Running(); }
 
   void Awake() override;
@@ -105,4 +108,5 @@ class M_Coin : public plat::Component, public ManagerSlot<M_Coin> {
   CoinCountUp countUp_;
   plat::Tween CollectCoinTextTween;
   std::vector<Payout> payouts_;
+  size_t droppedPayouts_ = 0;
 };

@@ -1,6 +1,7 @@
 // The coin manager on a small scene: pick-ups and the multiplier, barrier payouts, spectators and
 // the bursts, with what the labels show while coins count up.
 #include "economy_fixture.h"
+#include "platform/core/bounded_history.h"
 
 TEST_F(EconomyTest, AFreshRecordShowsZeroAndStoresTheKey) {
   M_Coin* coin = MakeCoin();
@@ -86,6 +87,17 @@ TEST_F(EconomyTest, ZeroAndNegativeAmountsMakeNoIconsAndCountByTheirAmount) {
   Seconds(2);
   EXPECT_EQ(totalA->text(), "60");
   EXPECT_EQ(coin->Payouts().size(), 2u);
+}
+
+// A long session keeps the recent payments for the dump and counts the rest: memory stays flat.
+TEST_F(EconomyTest, ALongSessionKeepsTheRecentPaymentsAndCountsTheOlderOnes) {
+  M_Coin* coin = MakeCoin();
+  const int payments = int(plat::kKeptRecords) + 5;
+  for (int i = 0; i < payments; ++i) coin->AddCoinLevelEndingV2(i);
+  ASSERT_EQ(coin->Payouts().size(), plat::kKeptRecords);
+  EXPECT_EQ(coin->DroppedPayouts(), 5u);
+  EXPECT_EQ(coin->Payouts().front().amount, 5) << "the oldest ones go";
+  EXPECT_EQ(coin->Payouts().back().amount, payments - 1);
 }
 
 TEST_F(EconomyTest, OverlappingBurstsEndOnTheStoredTotal) {
