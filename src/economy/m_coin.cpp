@@ -136,6 +136,10 @@ void M_Coin::StopScatter() {
   if (!scatterRunning_) return;
   StopCoroutine(scatter_);
   scatterRunning_ = false;
+  for (const plat::Ref<plat::GameObject>& icon : scatterIcons_) {
+    if (plat::GameObject* o = icon.get()) o->scene()->Destroy(o);
+  }
+  scatterIcons_.clear();
   if (scatterHidden_ != 0) countUp_.Finish(scatterHidden_);
   scatterHidden_ = 0;
   TotalCoinTextRefresh();
@@ -359,12 +363,13 @@ plat::Coroutine M_Coin::CollectCoinScatterIE(int amount, int hiddenId) {
   if (plat::GameObject* pile = HitCoinAnimationTarget.get()) {
     for (plat::GameObject* c : pile->children()) c->scene()->Destroy(c);
   }
-  std::vector<plat::Ref<plat::GameObject>> icons;
-  PopIcons(style, amount, icons);
+  scatterIcons_.clear();
+  PopIcons(style, amount, scatterIcons_);
   M_Level* scattered = M_Level::I();
   const plat::Ref<Level> levelOfScatter = scattered ? scattered->CurrentLevel : plat::Ref<Level>();
   co_await plat::WaitForSeconds(style.waitAfterPop);
-  FlyIcons(style, icons);
+  FlyIcons(style, scatterIcons_);
+  scatterIcons_.clear();  // flying, they go on their own
   CountUp(hiddenId, amount);
   scatterHidden_ = 0;  // the count-up reveals it from here on
   co_await plat::WaitForSeconds(1.5f);

@@ -103,6 +103,9 @@ class M_Coin : public plat::Component, public ManagerSlot<M_Coin> {
   bool scatterPending_ = false;  // barriers were broken and their payout not made yet
   plat::CoroutineHandle scatter_;
   bool scatterRunning_ = false;
+  // The running scatter's icons between popping and flying: a scatter stopped in between takes
+  // them away, or they would stay on the counter screen for the rest of the game.
+  std::vector<plat::Ref<plat::GameObject>> scatterIcons_;
   int scatterHidden_ = 0;        // the running scatter's payment, until its count-up starts
   int roadCoinsPicked_ = 0;
   CoinCountUp countUp_;

@@ -74,6 +74,19 @@ TEST_F(EconomyTest, ASpectatorPaysTenAndTheLabelsShowItWhenTheCoinLands) {
   EXPECT_EQ(totalA->text(), "5");
   Seconds(0.1f);
   EXPECT_EQ(totalA->text(), "15");
+  Seconds(0.5f);
+  EXPECT_EQ(IconsUnder(coin->Scene_13_CoinTarget_AB_Shop.get()), 0) << "the coin goes once it has landed";
+}
+
+TEST_F(EconomyTest, ASpectatorsCoinGoesAlsoWhenItsScreenIsHiddenInFlight) {
+  M_Coin* coin = MakeCoin();
+  coin->AddCoinRagdollHit(*Object("Character"));
+  Seconds(0.1f);
+  iconParent->SetActive(false);
+  Seconds(2);
+  iconParent->SetActive(true);
+  Seconds(2);
+  EXPECT_EQ(IconsUnder(coin->Scene_13_CoinTarget_AB_Shop.get()), 0);
 }
 
 TEST_F(EconomyTest, ZeroAndNegativeAmountsMakeNoIconsAndCountByTheirAmount) {
@@ -144,4 +157,5 @@ TEST_F(EconomyTest, ANewLevelStopsARunningScatterButKeepsAndShowsItsCoins) {
   EXPECT_EQ(coin->BurstsRunning(), 0);
   Seconds(3);
   EXPECT_EQ(Stored("TotalCoin"), 12) << "neither paid again nor lost";
+  EXPECT_EQ(IconsUnder(iconParent), 0) << "the icons it had popped go with it";
 }
