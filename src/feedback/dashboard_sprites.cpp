@@ -24,6 +24,7 @@ std::shared_ptr<plat::Image> Band(float inner, float outer) {
       p[3] = std::uint8_t(std::lround(a * 255));
     }
   }
+  image->MarkChanged();  // drawn whole: the renderer must not take it for a blank picture
   return image;
 }
 }  // namespace
