@@ -65,12 +65,6 @@ struct Checkpoint {
 
 double Mb(size_t bytes) { return double(bytes) / (1024.0 * 1024.0); }
 
-size_t CountTree(const plat::GameObject* object) {
-  size_t n = 1;
-  for (const plat::GameObject* child : object->children()) n += CountTree(child);
-  return n;
-}
-
 using CountsByName = std::map<std::string, std::pair<size_t, size_t>>;  // objects of that name, objects under them
 
 void PrintBiggest(const CountsByName& byName, const char* indent, size_t most) {
@@ -87,7 +81,7 @@ CountsByName CountByName(const Objects& objects) {
   for (const plat::GameObject* object : objects) {
     auto& entry = byName[object->name()];
     entry.first += 1;
-    entry.second += CountTree(object);
+    entry.second += object->TreeSize();
   }
   return byName;
 }

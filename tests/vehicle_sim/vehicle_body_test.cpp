@@ -98,13 +98,7 @@ TEST_F(VehicleBodyTest, CreationTakesCentreOfMassBoundsAndADriverOnTheSameObject
 }
 
 TEST_F(VehicleBodyTest, VisibilityIsCheckedAtMostEveryHalfSecond) {
-  plat::Screen::ResetToHeadless();
-  GameObject* camObject = engine.scene().CreateObject("Cam");
-  camObject->AddComponent<plat::Camera>();
-  camObject->transform().SetPosition({0, 2, -15});
-  Detection();
-  Road();
-  BuildCar();
+  GameObject* camObject = CarOnRoadInView();
   // The first read within 0.5 s of game time returns the initial cache.
   EXPECT_FALSE(controller->VehicleIsVisible());
   Steps(30);  // 0.6 s

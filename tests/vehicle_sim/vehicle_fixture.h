@@ -13,9 +13,11 @@
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/physics/physics.h"
+#include "platform/render/camera.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_generators.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/screen.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/ground_detection.h"
 #include "vehicle/object_ground_entity.h"
@@ -145,6 +147,17 @@ class VehicleTest : public ::testing::Test {
     return controller;
   }
 
+  // A car on the road in front of a camera, so its wheels are drawn; returns the camera.
+  plat::GameObject* CarOnRoadInView() {
+    plat::Screen::ResetToHeadless();
+    plat::GameObject* cam = engine.scene().CreateObject("Cam");
+    cam->AddComponent<plat::Camera>();
+    cam->transform().SetPosition({0, 2, -15});
+    Detection();
+    Road();
+    BuildCar();
+    return cam;
+  }
   void Steps(int n) {
     for (int i = 0; i < n; ++i) engine.Frame(kStep);
   }

@@ -37,17 +37,6 @@ class WheelTest : public VehicleTest {
     entity->GroundConfig->WheelStiffness = stiffness;
     return c;
   }
-  // A car on the road in front of a camera, so its wheels are drawn; returns the camera.
-  GameObject* CarOnRoadInView() {
-    plat::Screen::ResetToHeadless();
-    GameObject* cam = engine.scene().CreateObject("Cam");
-    cam->AddComponent<plat::Camera>();
-    cam->transform().SetPosition({0, 2, -15});
-    Detection();
-    Road();
-    BuildCar();
-    return cam;
-  }
   void Curves(plat::WheelFrictionCurve forward, plat::WheelFrictionCurve sideways) {
     wheel()->WheelPrimitive->SetForwardFriction(forward);
     wheel()->WheelPrimitive->SetSidewaysFriction(sideways);

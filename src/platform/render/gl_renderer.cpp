@@ -1,6 +1,7 @@
 #include "platform/render/gl_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -206,10 +207,10 @@ void GlRenderer::Shutdown() {
 }
 
 GlRenderer::GpuMesh* GlRenderer::MeshFor(const Mesh& mesh) {
-  SlowGlWatch watch("mesh upload, vertices", unsigned(mesh.vertices().size()));
   GpuMesh& g = meshes_[mesh.id()];
   g.lastUsed = frame_;
   if (g.vao && g.version == mesh.version()) return &g;
+  SlowGlWatch watch("mesh upload, vertices", unsigned(mesh.vertices().size()));
   if (!g.vao) {
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
@@ -259,10 +260,10 @@ GlRenderer::GpuMesh* GlRenderer::MeshFor(const Mesh& mesh) {
 unsigned GlRenderer::TextureFor(const Image* image) {
   if (!image || image->empty() || image->pixels.size() < size_t(image->width) * image->height * 4)
     return whiteTexture_;
-  SlowGlWatch watch("texture upload, width", unsigned(image->width));
   GpuTexture& t = textures_[image->id];
   t.lastUsed = frame_;
   if (t.texture && t.version == image->version) return t.texture;
+  SlowGlWatch watch("texture upload, width", unsigned(image->width));
   if (!t.texture) glGenTextures(1, &t.texture);
   glBindTexture(GL_TEXTURE_2D, t.texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -512,12 +513,14 @@ void GlRenderer::WarmMixes(bool everything) {
   }
   // The frame features to make the lit programs for: this frame's, or before the first frame
   // every way the atmosphere may set them.
-  std::vector<unsigned> frames;
+  // (Runs every frame: no allocation.)
+  std::array<unsigned, 4> frames{};
+  size_t frameCount = 0;
   if (everything) {
     for (unsigned f : {0u, unsigned(gl::kLitFog), unsigned(gl::kLitGrade), unsigned(gl::kLitFog | gl::kLitGrade)})
-      if (!(finishing_ && (f & gl::kLitGrade))) frames.push_back(f);
+      if (!(finishing_ && (f & gl::kLitGrade))) frames[frameCount++] = f;
   } else {
-    frames.push_back(FrameFeatures());
+    frames[frameCount++] = FrameFeatures();
   }
   for (int graded = 0; graded < 2; ++graded) {
     if (graded && finishing_) continue;  // the finishing pass grades
@@ -525,11 +528,12 @@ void GlRenderer::WarmMixes(bool everything) {
     if (due(MixKey(graded ? kMixGradedSky : kMixSky, world, false, kDepthTest, 0))) WarmSky(graded);
   }
   // The most common first: opaque and shadowed, then lit, then unlit; blended ones last.
-  for (unsigned frameFeatures : frames)
+  for (size_t f = 0; f < frameCount; ++f)
     for (bool blended : {false, true})
       for (unsigned lighting : {kWarmShadowed, kWarmLit, kWarmUnlit})
         for (unsigned texture = 0; texture < kMixTextures; ++texture) {
           if ((blended || !shadows) && lighting == kWarmShadowed) continue;  // blended items are never shadowed
+          const unsigned frameFeatures = frames[f];
           unsigned features = frameFeatures | (lighting == kWarmShadowed ? gl::kLitShadowed : 0u) |
                               (lighting == kWarmUnlit ? gl::kLitUnlit : 0u) | (texture ? gl::kLitTextured : 0u);
           features = gl::CanonicalLitFeatures(features);
