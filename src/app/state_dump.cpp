@@ -5,10 +5,10 @@
 
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/render/screen.h"
 #include "platform/services/ads_service.h"
 #include "platform/services/analytics.h"
 #include "platform/services/automation.h"
-#include "platform/services/device_info.h"
 #include "platform/services/haptics.h"
 #include "platform/services/prefs_store.h"
 
@@ -51,8 +51,10 @@ Json BuildStateDump() {
   d["time"] = plat::Time::timeAsDouble();
   d["unscaled_time"] = plat::Time::unscaledTimeAsDouble();
   d["time_scale"] = double(plat::Time::timeScale());
-  auto& device = plat::DeviceInfo::Instance();
-  d["screen_size"] = Json::array({device.ScreenWidth(), device.ScreenHeight()});
+  // The size the interface and the cameras are laid out for, in the pixels of the layout's
+  // rectangles and of a script's finger points: a window's own size (or the resolution set in
+  // it), the reference size headless.
+  d["screen_size"] = Json::array({plat::Screen::width(), plat::Screen::height()});
   d["prefs"] = plat::PrefStore::Instance().Entries();
   d["screens"] = Section("screens", Json::array());
   d["level"] = Section("level", nullptr);
