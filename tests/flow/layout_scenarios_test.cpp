@@ -178,8 +178,9 @@ TEST_P(LayoutScenario, OffersWheelAndBonusScreensFitTheWindow) {
 }
 
 // While the car rolls out along the end road, the road's words ("40", "3x", the best distance)
-// pass under the distance counter and the coin counts at the top of the view: one that would
-// cross them is not drawn, whatever the camera does on the way.
+// pass under the distance counter and the coin counts at the top of the view and the nitro
+// gauge and button at the bottom: one that would cross them is not drawn, whatever the camera
+// does on the way.
 TEST_P(LayoutScenario, RoadWordsNeverCrossTheRollOutCounters) {
   Json steps = {Until("level_ready"), Wait(1), {{"hold", true}}, Until("level_complete", 120)};
   const int kMoments = 10;
@@ -197,7 +198,10 @@ TEST_P(LayoutScenario, RoadWordsNeverCrossTheRollOutCounters) {
     std::vector<Json> counters;
     for (const Json& e : d["layout"]) {
       const std::string name = e["name"];
-      if (name == "LevelEndingDistanceText" || name == "CollectCoinText" || name == "TotalCoinText") counters.push_back(e);
+      if (name == "LevelEndingDistanceText" || name == "CollectCoinText" || name == "TotalCoinText" ||
+          name == "NitroSlider" || name == "ButtonTapTapTap") {
+        counters.push_back(e);
+      }
     }
     ASSERT_FALSE(counters.empty());
     for (const Json& label : d["world_labels"]["labels"]) {

@@ -1,6 +1,7 @@
 #pragma once
 // Put on an interface rectangle that words standing in the world must never cross: the
-// roll-out distance counter and the coin counts at the top of the view. Labels on the road
+// roll-out distance counter and the coin counts at the top of the view, the nitro gauge and
+// button at its bottom. Labels on the road
 // ("40", "3x", the best-distance sign) move with the camera, so no fixed place on the screen
 // stays clear of them; instead a world label whose box on the screen touches a shown keep-out
 // rectangle is not drawn that frame. The rectangles carry plates, so the label reads as passing
