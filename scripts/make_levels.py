@@ -457,6 +457,10 @@ FINISH_BOX_HEIGHT = 2.0
 END_ROAD_ROW_SPACING = 7.0   # between two copies of the row, in the container's units
 ROW_DISTANCE_STEP = 10.0     # between the values of two rows
 BEST_MARKER_LAMPS = 6
+# The end road's words (rows, multipliers, the best distance) are ranked: where two would cross
+# on the screen only one is drawn, the higher rank or the nearer. The player's best outranks the
+# rest.
+BEST_LABEL_RANK = 1
 
 
 def end_road_distance_rows():
@@ -465,7 +469,8 @@ def end_road_distance_rows():
     advance along the road; each label lies flat, its top toward the far end, so it reads
     unmirrored from the camera behind the car."""
     row = {"name": "Number", "rotation": [90, 180, 0],
-           "components": [{"type": "TextMesh", "text": "10", "characterSize": 1.6, "color": "#ffffff"}],
+           "components": [{"type": "TextMesh", "text": "10", "characterSize": 1.6, "color": "#ffffff"},
+                          {"type": "WorldLabelRank"}],
            "children": [visual("Stripe", (END_ROAD_WIDTH - 1.0, 0.25, 0.02), (0, -1.2, 0.01), "DistanceRow")]}
     # "10" stands ten units past the finish box (two units before the end road begins). The game
     # spaces its copies END_ROAD_ROW_SPACING apart; stretched along the road, the container puts
@@ -487,12 +492,14 @@ def end_road_best_marker():
         visual("Lamp_%d" % i, (0.35, 0.35, 0.35), (-0.45 * (i + 1), 0, 0), "LampOff")
         for i in range(BEST_MARKER_LAMPS)]}
     text = {"name": "BestDistanceText", "position": vec(-1.6, drop + 3.4, 0), "rotation": [0, 180, 0],
-            "components": [{"type": "TextMesh", "text": "0 Mt.", "characterSize": 0.9, "color": "#ffffff"}]}
+            "components": [{"type": "TextMesh", "text": "0 Mt.", "characterSize": 0.9, "color": "#ffffff"},
+                           {"type": "WorldLabelRank", "rank": BEST_LABEL_RANK}]}
     sign = {"name": "BarrierBest", "position": vec(0, drop + 4.6, 0), "components": [{"type": "BarrierBest"}],
             "children": [{"name": "Sign", "children": [
                 visual("Board", (1.8, 0.7, 0.08), (0, 0, 0), "DistanceRow"),
                 {"name": "BestText", "position": vec(0, 0, 0.06), "rotation": [0, 180, 0],
-                 "components": [{"type": "TextMesh", "text": "BEST", "characterSize": 0.5, "color": "#2b2d42"}]},
+                 "components": [{"type": "TextMesh", "text": "BEST", "characterSize": 0.5, "color": "#2b2d42"},
+                                {"type": "WorldLabelRank", "rank": BEST_LABEL_RANK}]},
             ]}]}
     return {"name": "EndRoadBestDistance", "position": vec(4, FINISH_BOX_HEIGHT, 20),
             "components": [{"type": "EndRoadBestDistance", "LampCont": "EndRoadBestDistance/LampCont",
@@ -522,7 +529,8 @@ def paint_row_on_ramp(plank, ramp_start, ramp_length, angle_deg):
         deck.setdefault("children", []).append({
             "name": "Number_%d" % value, "position": vec(0, 0.005, along), "rotation": [90, 0, 0],
             "scale": vec(1, ROW_DISTANCE_STEP / END_ROAD_ROW_SPACING, 1),
-            "components": [{"type": "TextMesh", "text": str(value), "characterSize": 1.6, "color": "#ffffff"}]})
+            "components": [{"type": "TextMesh", "text": str(value), "characterSize": 1.6, "color": "#ffffff"},
+                           {"type": "WorldLabelRank"}]})
         value += int(ROW_DISTANCE_STEP)
 
 

@@ -310,7 +310,8 @@ def barrier(i, width):
         children=[node("Whole", (0, 0.6, 0), box_mesh(size, "Barrier"), layer="Default"),
                   node("Parts", active=False, layer="Default", children=pieces),
                   # Faces back down the road, towards the coming car.
-                  node("Label", (0, 2.0, -0.3), [{"type": "TextMesh", "text": "%dx" % (i + 2), "characterSize": 0.6}])])
+                  node("Label", (0, 2.0, -0.3), [{"type": "TextMesh", "text": "%dx" % (i + 2), "characterSize": 0.6},
+                                                 {"type": "WorldLabelRank"}])])
 
 
 def barrier_line(width):

@@ -180,8 +180,8 @@ TEST_P(LayoutScenario, OffersWheelAndBonusScreensFitTheWindow) {
 // While the car rolls out along the end road, the road's words ("40", "3x", the best distance)
 // pass under the distance counter and the coin counts at the top of the view and the nitro
 // gauge and button at the bottom: one that would cross them is not drawn, whatever the camera
-// does on the way.
-TEST_P(LayoutScenario, RoadWordsNeverCrossTheRollOutCounters) {
+// does on the way. Nor are two of them drawn over each other (the best distance over a row).
+TEST_P(LayoutScenario, RoadWordsNeverCrossTheRollOutCountersNorEachOther) {
   Json steps = {Until("level_ready"), Wait(1), {{"hold", true}}, Until("level_complete", 120)};
   const int kMoments = 10;
   for (int i = 0; i < kMoments; ++i) {
@@ -204,6 +204,7 @@ TEST_P(LayoutScenario, RoadWordsNeverCrossTheRollOutCounters) {
       }
     }
     ASSERT_FALSE(counters.empty());
+    std::vector<Json> drawn;
     for (const Json& label : d["world_labels"]["labels"]) {
       ++inView;
       if (!label["drawn"].get<bool>()) continue;
@@ -211,6 +212,11 @@ TEST_P(LayoutScenario, RoadWordsNeverCrossTheRollOutCounters) {
         EXPECT_FALSE(Overlap(BoxOf(label), BoxOf(counter))) << "\"" << label["text"].get<std::string>() << "\" at "
                                                             << label["rect"] << " crosses " << counter["name"];
       }
+      for (const Json& other : drawn) {
+        EXPECT_FALSE(Overlap(BoxOf(label), BoxOf(other)))
+            << "\"" << label["text"].get<std::string>() << "\" crosses \"" << other["text"].get<std::string>() << "\"";
+      }
+      drawn.push_back(label);
     }
   }
   EXPECT_GT(inView, 0u);  // the end road's words were in view to be judged

@@ -106,7 +106,7 @@ bool TextMesh::ScreenBox(const Camera& camera, UiRect& out) const {
 
 bool TextMesh::HiddenFrom(const Camera& camera) const {
   UiRect box;
-  return ScreenBox(camera, box) && WorldLabelKeepOut::Crosses(box);
+  return ScreenBox(camera, box) && WorldLabelKeepOut::Hides(*this, camera, box);
 }
 
 void TextMesh::Fields(FieldVisitor& f) {

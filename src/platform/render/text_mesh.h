@@ -40,7 +40,8 @@ class TextMesh : public Renderer {
 
   bool GetLocalBounds(Bounds& out) const override;
   bool GetDrawable(Drawable& out) const override;
-  // Not drawn where it would cross an interface counter (WorldLabelKeepOut).
+  // Not drawn where it would cross an interface counter (WorldLabelKeepOut) or a label it gives
+  // way to (WorldLabelRank).
   bool HiddenFrom(const Camera& camera) const override;
   // Where the glyphs land on the screen (pixels, top-left origin); false when there is no text
   // or part of it is behind the camera.

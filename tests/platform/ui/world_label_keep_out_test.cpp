@@ -1,5 +1,8 @@
 // Words standing in the world give way to the interface counters they would cross, and a world
 // object pinned behind an interface rectangle stands where the rectangle is on any screen shape.
+#include <optional>
+#include <string>
+
 #include "platform/render/camera.h"
 #include "platform/render/draw_queue.h"
 #include "platform/render/text_mesh.h"
@@ -77,6 +80,74 @@ TEST_F(KeepOutTest, TheScreenBoxFollowsTheGlyphsAndALabelBehindTheCameraIsNotJud
   label->transform().SetPosition({0, 0, -10});
   EXPECT_FALSE(label->ScreenBox(*camera, box));
   EXPECT_FALSE(label->HiddenFrom(*camera));
+}
+
+// Ranked labels that would cross on the screen: one is drawn, the higher rank, else the nearer.
+class RankedLabels : public KeepOutTest {
+ protected:
+  TextMesh* Label(const std::string& text, Vec3 at, std::optional<int> rank) {
+    TextMesh* t = engine.scene().CreateObject(text)->AddComponent<TextMesh>();
+    t->SetText(text);
+    t->transform().SetPosition(at);
+    if (rank) t->gameObject()->AddComponent<WorldLabelRank>()->rank = *rank;
+    return t;
+  }
+  void SetUp() override {
+    KeepOutTest::SetUp();
+    label->gameObject()->AddComponent<WorldLabelRank>();  // "40", rank 0, straight ahead at 10
+  }
+  // What each label does this frame, as the draw queue sees it.
+  bool Shown(const TextMesh* t) { return !t->HiddenFrom(*camera); }
+};
+
+TEST_F(RankedLabels, TheHigherRankIsDrawnWhereTwoCrossAndTheOtherReturnsOnceClear) {
+  TextMesh* best = Label("0 Mt.", {0.3f, 0.2f, 12}, 1);  // further away, but the player's best
+  EXPECT_TRUE(Shown(best));
+  EXPECT_FALSE(Shown(label));
+  Frame();
+  best->transform().SetPosition({0, 6, 12});  // well above the row now
+  Frame();
+  EXPECT_TRUE(Shown(best));
+  EXPECT_TRUE(Shown(label));
+}
+
+TEST_F(RankedLabels, OfEqualRankTheNearerStandsInFrontAndIsDrawn) {
+  TextMesh* far = Label("50", {0.2f, 0.3f, 14}, 0);
+  TextMesh* nearer = Label("2x", {-0.2f, 0.1f, 6}, 0);
+  EXPECT_TRUE(Shown(nearer));
+  EXPECT_FALSE(Shown(label));
+  EXPECT_FALSE(Shown(far));
+  // Gone from view, the nearest no longer takes the room: the next in line shows.
+  nearer->gameObject()->SetActive(false);
+  EXPECT_TRUE(Shown(label));
+  EXPECT_FALSE(Shown(far));
+}
+
+TEST_F(RankedLabels, ALabelHiddenByACounterTakesNoRoomAndUnrankedLabelsAreNotJudged) {
+  TextMesh* best = Label("0 Mt.", {0.3f, 0.2f, 12}, 1);
+  TextMesh* free = Label("go!", {0.1f, 0, 11}, std::nullopt);
+  Frame();
+  EXPECT_TRUE(Shown(free));  // crosses both, gives way to neither
+  EXPECT_FALSE(Shown(label));
+  // A counter over the best's end of the pair only: the best is left out, the row shows.
+  UiRect box;
+  ASSERT_TRUE(best->ScreenBox(*camera, box));
+  UiRect row;
+  ASSERT_TRUE(label->ScreenBox(*camera, row));
+  const float from = row.x + row.width + 2, to = box.x + box.width + 10;
+  ASSERT_GT(to, from + 10);
+  KeepOut({to - from, 1920}, {(from + to) / 2 - 540, 0});  // canvas and screen share their pixels here
+  Frame();  // counters are judged afresh each frame
+  EXPECT_FALSE(Shown(best));
+  EXPECT_TRUE(Shown(label));
+}
+
+TEST_F(RankedLabels, ALabelMovedWithinTheFrameIsJudgedWhereItIsNow) {
+  TextMesh* best = Label("0 Mt.", {0.3f, 0.2f, 12}, 1);
+  EXPECT_FALSE(Shown(label));
+  label->transform().SetPosition({0, -6, 10});  // no frame between
+  EXPECT_TRUE(Shown(label));
+  EXPECT_TRUE(Shown(best));
 }
 
 class PinnedBehindInterface : public KeepOutTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
