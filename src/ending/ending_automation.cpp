@@ -4,13 +4,18 @@
 #include "ending/end_road_best_distance.h"
 #include "ending/m_flags.h"
 #include "ending/m_wheel_of_fortune.h"
+#include "ending/wheel_fits_interface.h"
 #include "ending/wheel_spin.h"
 #include "flow/pieces/level.h"
 #include "flow/m_level.h"
 #include "flow/pieces/level_complete_box.h"
 #include "flow/player_record.h"
 #include "platform/core/game_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
 #include "platform/render/text_mesh.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/world_label_keep_out.h"
 #include "platform/services/automation.h"
 
 namespace {
@@ -42,6 +47,43 @@ nlohmann::json MarkerSection() {
           {"blinking", marker->IsBlinking()}};
 }
 
+// Where the 3-D wheel (its rim with the lamps, and the pointer over it) lands on the screen seen
+// through its camera, in the layout's pixels; null while it is not shown.
+nlohmann::json WheelScreenRect(M_WheelOfFortune& wheel) {
+  const plat::Camera* camera = wheel.Camera.get();
+  plat::GameObject* cont = wheel.WheelOfFortuneCont.get();
+  if (!camera || !camera->isActiveAndEnabled() || !cont || !cont->activeInHierarchy()) return nullptr;
+  std::vector<plat::Renderer*> parts;
+  for (plat::GameObject* part : {cont->FindChild("Rim"), cont->FindChild("Lamps"), wheel.PinCont.get()}) {
+    if (part) part->GetComponentsInChildren<plat::Renderer>(parts);
+  }
+  plat::Bounds all;
+  bool any = false;
+  for (const plat::Renderer* r : parts) {
+    if (!r->isActiveAndEnabled()) continue;
+    const plat::Bounds b = r->bounds();
+    if (any) {
+      all.Encapsulate(b);
+    } else {
+      all = b;
+      any = true;
+    }
+  }
+  plat::UiRect box;
+  if (!any || !plat::ScreenBoxOf(*camera, all, plat::Mat4(1.0f), box)) return nullptr;
+  return {box.x, box.y, box.width, box.height};
+}
+
+// The wheel's button panel on the screen while it is shown (what lies under it is hidden).
+nlohmann::json WheelPanelRect(M_WheelOfFortune& wheel) {
+  plat::Camera* camera = wheel.Camera.get();
+  const WheelFitsInterface* fit = camera ? camera->GetComponent<WheelFitsInterface>() : nullptr;
+  const plat::RectTransform* panel = fit ? fit->Panel.get() : nullptr;
+  if (!panel || !panel->gameObject()->activeInHierarchy()) return nullptr;
+  const plat::UiRect r = panel->screenRect();
+  return {r.x, r.y, r.width, r.height};
+}
+
 nlohmann::json WheelSection() {
   M_WheelOfFortune* wheel = M_WheelOfFortune::I();
   if (!wheel) return nullptr;
@@ -68,6 +110,8 @@ nlohmann::json WheelSection() {
           {"slots", slots},
           {"spins", wheel->SpinCount()},
           {"level_hidden", level && !level->activeSelf()},
+          {"screen_rect", wheel->IsActive ? WheelScreenRect(*wheel) : nlohmann::json(nullptr)},
+          {"panel_rect", wheel->IsActive ? WheelPanelRect(*wheel) : nlohmann::json(nullptr)},
           {"active_ui_index", wheel->activeUIIndex},
           {"cards", cards}};
 }

@@ -27,6 +27,7 @@ const Window kWindows[] = {
     {"700x500", "English"}, {"700x500", "Russian"},  {"450x1000", "English"},
     {"450x1000", "Russian"}, {"1080x1920", "German"}, {"600x450", "Japanese"},
     {"540x1170", "English", "64,0,40,0"},  // a phone with a notch and a gesture bar
+    {"540x960", "German"},  {"900x500", "Russian"}, {"900x500", "German"},
 };
 
 struct Box {
@@ -102,6 +103,28 @@ void ExpectLaidOut(const Json& d, const Window& w, const std::string& modal = ""
   }
 }
 
+// Nothing drawn over the wheel of fortune: no label or control of any shown screen crosses the
+// wheel, which stands whole on the screen, and what its button panel covers lies wholly under
+// it (a drive prompt or an upgrade card peeking out above the panel reads as part of the wheel's
+// screen).
+void ExpectWheelClear(const Json& d) {
+  const double width = d["screen_size"][0], height = d["screen_size"][1];
+  const Json& wheel = d["ending"]["wheel"];
+  ASSERT_TRUE(wheel["open"].get<bool>());
+  ASSERT_FALSE(wheel["screen_rect"].is_null());
+  ASSERT_FALSE(wheel["panel_rect"].is_null());
+  const Box w{wheel["screen_rect"][0], wheel["screen_rect"][1], wheel["screen_rect"][2], wheel["screen_rect"][3]};
+  const Box panel{wheel["panel_rect"][0], wheel["panel_rect"][1], wheel["panel_rect"][2], wheel["panel_rect"][3]};
+  EXPECT_TRUE(Inside(w, Box{0, 0, width, height})) << "the wheel leaves the screen";
+  EXPECT_FALSE(Overlap(w, panel)) << "the wheel reaches under its panel";
+  for (const Json& e : d["layout"]) {
+    const Box b = BoxOf(e);
+    if (b.w >= width - 1 && b.h >= height - 1) continue;  // a press area over the whole screen
+    EXPECT_FALSE(Overlap(b, w)) << e["name"] << " over the wheel: " << e["rect"];
+    EXPECT_FALSE(Overlap(b, panel) && !Inside(b, panel)) << e["name"] << " peeks out of the wheel's panel: " << e["rect"];
+  }
+}
+
 class LayoutScenario : public FlowScenario, public ::testing::WithParamInterface<Window> {
  protected:
   std::string WindowArgs() const {
@@ -143,6 +166,7 @@ TEST_P(LayoutScenario, OffersWheelAndBonusScreensFitTheWindow) {
   ASSERT_EQ(offers.exitCode, 0) << offers.output;
   // The wheel's panel covers the level start under it.
   ExpectScreens({"offer", "wheel"}, "wheel", "TapToSpinButton");
+  ExpectWheelClear(Dump("wheel.json"));
 
   // Wasted past the first obstacle with a video ready: the offer to repair and continue.
   fs::remove_all(Path("data"));
