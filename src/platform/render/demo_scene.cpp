@@ -136,7 +136,10 @@ int RunDemoScreenshot(const std::string& pngPath, int width, int height, int fra
     renderer.RequestScreenshot(pngPath, (frames - 1) / 60.0);
     std::error_code ec;
     std::filesystem::remove(pngPath, ec);
-    for (int i = 0; i < frames; ++i) engine.Frame(1.0f / 60.0f);
+    for (int i = 0; i < frames; ++i) {
+      if (options.beforeFrame) options.beforeFrame(i);
+      engine.Frame(1.0f / 60.0f);
+    }
     if (!std::filesystem::exists(pngPath)) result = 2;
     if (options.unwarmedDraws) *options.unwarmedDraws = renderer.UnwarmedDraws();
     renderer.Shutdown();

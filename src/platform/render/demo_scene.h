@@ -2,6 +2,7 @@
 // A small scene that shows what the renderer does: a lit ground, boxes, cylinders, spheres and
 // a ramp casting shadows, a puff of particles and a line of Latin and Japanese text. Used by the
 // screenshot test, the render benchmark and for eyeballing changes.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct DemoSceneOptions {
   // When set, RunDemoScreenshot fills it with the program mixes it drew that the renderer's
   // warm-up had not made ahead.
   std::vector<std::string>* unwarmedDraws = nullptr;
+  // Called before each frame RunDemoScreenshot draws, with its number (0 is the first).
+  std::function<void(int frame)> beforeFrame;
 };
 
 void BuildDemoScene(Scene& scene, const DemoSceneOptions& options = {});

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -80,12 +81,16 @@ std::uint64_t watchFrame = 0;
 class SlowGlWatch {
  public:
   SlowGlWatch(const char* what, unsigned detail) : what_(what), detail_(detail) {
-    if (Threshold() >= 0) start_ = std::chrono::steady_clock::now();
+    if (Threshold() < 0) return;
+    start_ = std::chrono::steady_clock::now();
+    cpuStart_ = ThreadCpuMs();
   }
   ~SlowGlWatch() {
     if (Threshold() < 0) return;
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
     if (ms < Threshold()) return;
+    // Compiling a program runs on this thread; waiting for the rasteriser's threads does not.
+    const double cpuMs = ThreadCpuMs() - cpuStart_;
     GLint fbo = 0, program = 0, depthMask = 0, unit = 0, texture = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &fbo);
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
@@ -95,9 +100,9 @@ class SlowGlWatch {
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
     glActiveTexture(GLenum(unit));
     std::fprintf(stderr,
-                 "frame %llu: %s %u took %.1f ms (program %d, framebuffer %d, blend %d, depth test %d, depth "
-                 "write %d, texture %d)\n",
-                 static_cast<unsigned long long>(watchFrame), what_, detail_, ms, program, fbo,
+                 "frame %llu: %s %u took %.1f ms, %.1f ms of it working (program %d, framebuffer %d, blend %d, "
+                 "depth test %d, depth write %d, texture %d)\n",
+                 static_cast<unsigned long long>(watchFrame), what_, detail_, ms, cpuMs, program, fbo,
                  int(glIsEnabled(GL_BLEND)), int(glIsEnabled(GL_DEPTH_TEST)), depthMask, texture);
   }
   static double Threshold() {
@@ -109,9 +114,16 @@ class SlowGlWatch {
   }
 
  private:
+  static double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+  }
+
   const char* what_;
   unsigned detail_;
   std::chrono::steady_clock::time_point start_;
+  double cpuStart_ = 0;
 };
 
 }  // namespace
@@ -146,9 +158,20 @@ bool GlRenderer::Init() {
   }
   glGenBuffers(1, &instanceVbo_);
   glGenVertexArrays(1, &skyVao_);
-  glGenVertexArrays(1, &streamVao_);
   glGenBuffers(1, &streamVbo_);
   glGenBuffers(1, &streamIbo_);
+  // One vertex array per stream layout, each set up once: software GL works out a vertex array's
+  // layout anew, and makes new vertex programs for it, once its attributes keep being re-pointed.
+  glGenVertexArrays(1, &uiVao_);
+  glGenVertexArrays(1, &pointVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+  glBindVertexArray(uiVao_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo_);
+  UiStreamAttributes();
+  glBindVertexArray(pointVao_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo_);
+  PointStreamAttributes();
+  glBindVertexArray(0);
 
   const std::uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &whiteTexture_);
@@ -194,7 +217,8 @@ void GlRenderer::Shutdown() {
   if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
   if (streamVbo_) glDeleteBuffers(1, &streamVbo_);
   if (streamIbo_) glDeleteBuffers(1, &streamIbo_);
-  if (streamVao_) glDeleteVertexArrays(1, &streamVao_);
+  if (uiVao_) glDeleteVertexArrays(1, &uiVao_);
+  if (pointVao_) glDeleteVertexArrays(1, &pointVao_);
   if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
   ReleaseOffscreen();
   ReleaseScene();
@@ -202,7 +226,7 @@ void GlRenderer::Shutdown() {
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (clearFbo_) glDeleteFramebuffers(1, &clearFbo_);
   clearFbo_ = 0;
-  instanceVbo_ = streamVbo_ = streamIbo_ = streamVao_ = whiteTexture_ = shadowTexture_ = shadowFbo_ = 0;
+  instanceVbo_ = streamVbo_ = streamIbo_ = uiVao_ = pointVao_ = whiteTexture_ = shadowTexture_ = shadowFbo_ = 0;
   ready_ = false;
 }
 
@@ -211,7 +235,8 @@ GlRenderer::GpuMesh* GlRenderer::MeshFor(const Mesh& mesh) {
   g.lastUsed = frame_;
   if (g.vao && g.version == mesh.version()) return &g;
   SlowGlWatch watch("mesh upload, vertices", unsigned(mesh.vertices().size()));
-  if (!g.vao) {
+  const bool fresh = !g.vao;
+  if (fresh) {
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
     glGenBuffers(1, &g.ibo);
@@ -238,18 +263,25 @@ GlRenderer::GpuMesh* GlRenderer::MeshFor(const Mesh& mesh) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.triangles().size() * sizeof(std::uint32_t)),
                mesh.triangles().data(), GL_STATIC_DRAW);
-  const GLsizei stride = kMeshStride * sizeof(float);
-  glEnableVertexAttribArray(kPosition);
-  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-  glEnableVertexAttribArray(kNormal);
-  glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-  glEnableVertexAttribArray(kColor);
-  glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
-  glEnableVertexAttribArray(kUv);
-  glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
-  for (GLuint i = 0; i < 6; ++i) {
-    glEnableVertexAttribArray(kModel + i);
-    glVertexAttribDivisor(kModel + i, 1);
+  if (fresh) {
+    // Pointed once and never again: software GL works a vertex array's layout out anew, and
+    // makes new vertex programs for it, once its attributes keep being re-pointed. So each
+    // run's instances go to the start of the instance buffer (see UploadInstances) instead of
+    // the attributes following the run.
+    const GLsizei stride = kMeshStride * sizeof(float);
+    glEnableVertexAttribArray(kPosition);
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(kNormal);
+    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(kColor);
+    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glEnableVertexAttribArray(kUv);
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
+    for (GLuint i = 0; i < 6; ++i) {
+      glEnableVertexAttribArray(kModel + i);
+      glVertexAttribDivisor(kModel + i, 1);
+    }
+    PointInstanceAttributes();
   }
   g.indexCount = int(mesh.triangles().size());
   g.version = mesh.version();
@@ -565,7 +597,7 @@ void GlRenderer::WarmShadowPass() {
   DrawItem item;
   item.mesh = warmMesh_.get();
   warmItems_.assign(1, item);
-  UploadInstances(warmItems_);
+  UploadInstances(warmItems_, 0, 1);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glEnable(GL_SCISSOR_TEST);
   glScissor(0, 0, 1, 1);
@@ -573,7 +605,6 @@ void GlRenderer::WarmShadowPass() {
   glUseProgram(depthProgram_);
   SetMat4(depthProgram_, "u_lightViewProj", Mat4(1.0f));
   glBindVertexArray(g->vao);
-  BindInstanceAttributes(0);
   Mark(MixKey(kMixDepth, kTargetShadow, false, kDepthWrite, 0));
   glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, 1);
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -616,7 +647,7 @@ void GlRenderer::WarmDraw(unsigned frameFeatures, unsigned lighting, unsigned te
   item.unlit = lighting == kWarmUnlit;
   item.receiveShadows = lighting == kWarmShadowed;
   warmItems_.assign(1, item);
-  UploadInstances(warmItems_);
+  UploadInstances(warmItems_, 0, 1);
   glEnable(GL_SCISSOR_TEST);
   glScissor(0, 0, 1, 1);
   glEnable(GL_DEPTH_TEST);
@@ -635,7 +666,6 @@ void GlRenderer::WarmDraw(unsigned frameFeatures, unsigned lighting, unsigned te
   const unsigned features = frameFeatures | (lighting == kWarmShadowed ? gl::kLitShadowed : 0u);
   if (UseLitFor(item, features, bound, blended)) {
     glBindVertexArray(g->vao);
-    BindInstanceAttributes(0);
     glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, 1);
   }
   glDepthMask(GL_TRUE);
@@ -661,16 +691,14 @@ void GlRenderer::WarmStream(bool interface, unsigned textureKind) {
   glUseProgram(simpleProgram_);
   SetMat4(simpleProgram_, "u_mvp", Mat4(1.0f));
   glUniform1i(Uniform(simpleProgram_, "u_texture"), 0);
-  glBindVertexArray(streamVao_);
+  glBindVertexArray(interface ? uiVao_ : pointVao_);
   glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
   if (interface) {
     const UiVertex v[3] = {{{-1, -1}, {0, 0}, {1, 1, 1, 0}}, {{-1, 1}, {0, 1}, {1, 1, 1, 0}}, {{1, -1}, {1, 0}, {1, 1, 1, 0}}};
     glBufferData(GL_ARRAY_BUFFER, sizeof(v), v, GL_STREAM_DRAW);
-    UiStreamAttributes();
   } else {
     const float v[3 * kPointStride] = {-1, -1, 0, 1, 1, 1, 0, 0, 0, -1, 1, 0, 1, 1, 1, 0, 0, 1, 1, -1, 0, 1, 1, 1, 0, 1, 0};
     glBufferData(GL_ARRAY_BUFFER, sizeof(v), v, GL_STREAM_DRAW);
-    PointStreamAttributes();
   }
   const std::uint32_t indices[3] = {0, 1, 2};
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo_);
@@ -724,14 +752,17 @@ void GlRenderer::UploadAhead() {
   uploadPending_ = false;
 }
 
-void GlRenderer::UploadInstances(const std::vector<DrawItem>& items) {
-  scratch_.resize(items.size() * kInstanceStride);
-  for (size_t i = 0; i < items.size(); ++i) {
-    float* d = &scratch_[i * kInstanceStride];
-    std::copy_n(glm::value_ptr(items[i].model), 16, d);
-    const Color& c = items[i].color;
+void GlRenderer::UploadInstances(const std::vector<DrawItem>& items, std::uint32_t first, std::uint32_t count) {
+  // No base-instance draws in the ES 3.0 subset, and re-pointing the attributes at each run would
+  // change the vertex arrays (see MeshFor): each run goes to the start of the buffer instead.
+  scratch_.resize(size_t(count) * kInstanceStride);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const DrawItem& item = items[first + i];
+    float* d = &scratch_[size_t(i) * kInstanceStride];
+    std::copy_n(glm::value_ptr(item.model), 16, d);
+    const Color& c = item.color;
     d[16] = c.r; d[17] = c.g; d[18] = c.b; d[19] = c.a;
-    std::copy_n(glm::value_ptr(items[i].uvTransform), 4, d + 20);
+    std::copy_n(glm::value_ptr(item.uvTransform), 4, d + 20);
   }
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   // Orphan the old storage so earlier draws keep theirs.
@@ -739,21 +770,18 @@ void GlRenderer::UploadInstances(const std::vector<DrawItem>& items) {
   glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(scratch_.size() * sizeof(float)), scratch_.data());
 }
 
-void GlRenderer::BindInstanceAttributes(std::uint32_t first) {
-  // No base-instance draws in the ES 3.0 subset: point the per-instance attributes at the run.
+void GlRenderer::PointInstanceAttributes() {
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   const GLsizei stride = kInstanceStride * sizeof(float);
-  const size_t base = size_t(first) * stride;
   for (GLuint i = 0; i < 4; ++i)
-    glVertexAttribPointer(kModel + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + i * 16));
-  glVertexAttribPointer(kTint, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 64));
-  glVertexAttribPointer(kUvTransform, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 80));
+    glVertexAttribPointer(kModel + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(size_t(i) * 16));
+  glVertexAttribPointer(kTint, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(64));
+  glVertexAttribPointer(kUvTransform, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(80));
 }
 
 void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const std::vector<DrawRun>& runs,
                            unsigned frameFeatures) {
   if (items.empty()) return;
-  UploadInstances(items);
   const bool shadowPass = frameFeatures == kShadowPass;
   unsigned bound = ~0u;
   for (const DrawRun& run : runs) {
@@ -765,8 +793,8 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const std::vector
     } else if (!UseLitFor(head, frameFeatures, bound, false)) {
       continue;
     }
+    UploadInstances(items, run.first, run.count);
     glBindVertexArray(g->vao);
-    BindInstanceAttributes(run.first);
     {
       SlowGlWatch watch(shadowPass ? "shadow casters" : "opaque run, lit variant", bound);
       glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(run.count));
@@ -957,7 +985,6 @@ void GlRenderer::DrawCamera(const Camera& camera, int fbW, int fbH, bool withSha
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   if (!queue_.transparent.empty()) {
-    UploadInstances(queue_.transparent);
     unsigned bound = ~0u;
     const unsigned unshadowed = features & ~gl::kLitShadowed;
     for (std::uint32_t i = 0; i < queue_.transparent.size(); ++i) {
@@ -965,8 +992,8 @@ void GlRenderer::DrawCamera(const Camera& camera, int fbW, int fbH, bool withSha
       GpuMesh* g = WorldMesh(*item.mesh);
       if (!g || !g->indexCount) continue;
       if (!UseLitFor(item, unshadowed, bound, true)) continue;
+      UploadInstances(queue_.transparent, i, 1);
       glBindVertexArray(g->vao);
-      BindInstanceAttributes(i);
       {
         SlowGlWatch watch("transparent item, lit variant", bound);
         glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, 1);
@@ -1013,7 +1040,7 @@ void GlRenderer::DrawParticles(const Camera& camera) {
   glUseProgram(simpleProgram_);
   SetMat4(simpleProgram_, "u_mvp", camera.viewProjectionMatrix());
   glUniform1i(Uniform(simpleProgram_, "u_texture"), 0);
-  glBindVertexArray(streamVao_);
+  glBindVertexArray(pointVao_);
   for (ParticleSystem* ps : ParticleSystem::All()) {
     if (!ps->isActiveAndEnabled() || ps->particleCount() == 0) continue;
     if (!(layerMask & (1 << (ps->gameObject()->layer() & 31)))) continue;
@@ -1050,7 +1077,6 @@ void GlRenderer::DrawParticles(const Camera& camera) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(size_t(q) * 6 * sizeof(std::uint32_t)),
                  scratchIndices_.data(), GL_STREAM_DRAW);
-    PointStreamAttributes();
     const Image* texture = ps->material && ps->material->mainTexture ? ps->material->mainTexture.get() : &particleDot_;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, TextureFor(texture));
@@ -1079,13 +1105,12 @@ void GlRenderer::DrawUi(const UiDrawList& ui, int fbW, int fbH) {
   // Top-left origin, y down, in the list's own pixel space.
   SetMat4(simpleProgram_, "u_mvp", glm::ortho(0.0f, listW, listH, 0.0f, -1.0f, 1.0f));
   glUniform1i(Uniform(simpleProgram_, "u_texture"), 0);
-  glBindVertexArray(streamVao_);
+  glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(ui.vertices.size() * sizeof(UiVertex)), ui.vertices.data(), GL_STREAM_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo_);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(ui.indices.size() * sizeof(std::uint32_t)), ui.indices.data(),
                GL_STREAM_DRAW);
-  UiStreamAttributes();
   const unsigned target = TargetOf(targetFbo_);
   for (const UiBatch& b : ui.batches) {
     if (b.indexCount == 0 || size_t(b.firstIndex) + b.indexCount > ui.indices.size()) continue;
@@ -1229,12 +1254,11 @@ void GlRenderer::DrawTextureQuad(unsigned texture, const PixelRect& dst, int win
   const float quad[4 * 9] = {x0, y0, 0, 1, 1, 1, 1, 0, 0, x1, y0, 0, 1, 1, 1, 1, 1, 0,
                              x1, y1, 0, 1, 1, 1, 1, 1, 1, x0, y1, 0, 1, 1, 1, 1, 0, 1};
   const std::uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
-  glBindVertexArray(streamVao_);
+  glBindVertexArray(pointVao_);
   glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
   glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STREAM_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo_);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(indices), indices, GL_STREAM_DRAW);
-  PointStreamAttributes();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture);
   Mark(MixKey(kMixPoints, kTargetWindow, false, kDepthOff, PictureKind(offscreen_)));

@@ -151,8 +151,10 @@ class GlRenderer {
   void DrawItems(const std::vector<DrawItem>& items, const std::vector<DrawRun>& runs, unsigned frameFeatures);
   // Binds the lit variant and texture the item needs; `bound` is the variant bound so far.
   bool UseLitFor(const DrawItem& item, unsigned frameFeatures, unsigned& bound, bool blended);
-  void UploadInstances(const std::vector<DrawItem>& items);
-  void BindInstanceAttributes(std::uint32_t firstInstance);
+  // Copies items[first, first + count) to the start of the instance buffer.
+  void UploadInstances(const std::vector<DrawItem>& items, std::uint32_t first, std::uint32_t count);
+  // Points the bound mesh array's per-instance attributes at the instance buffer (once, in MeshFor).
+  void PointInstanceAttributes();
   void DrawParticles(const Camera& camera);
   void DrawSky(const Camera& camera);
   // Smooths the edges of the world's picture and grades it into the target framebuffer.
@@ -167,7 +169,8 @@ class GlRenderer {
   std::array<unsigned, 2> skyPrograms_{};  // without and with grading
   unsigned skyVao_ = 0;  // no attributes: the sky triangle comes from gl_VertexID
   unsigned instanceVbo_ = 0;
-  unsigned streamVao_ = 0, streamVbo_ = 0, streamIbo_ = 0;
+  // The stream buffer's two layouts, each in a vertex array of its own (see Init).
+  unsigned uiVao_ = 0, pointVao_ = 0, streamVbo_ = 0, streamIbo_ = 0;
   unsigned shadowFbo_ = 0, shadowTexture_ = 0;
   int shadowSize_ = 0;
   int shadowFilter_ = 0;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "driver_programs.h"
 #include "platform/render/demo_scene.h"
 #include "platform/render/render_settings.h"
 
@@ -25,9 +26,26 @@ TEST(RenderDemoChild, DISABLED_WritesScreenshot) {
   std::vector<std::string> unwarmed;
   const char* unwarmedPath = std::getenv("PLIMTOR_DEMO_UNWARMED");
   if (unwarmedPath) options.unwarmedDraws = &unwarmed;
-  EXPECT_EQ(plat::RunDemoScreenshot(out, 540, 960, 4, scale ? float(std::atof(scale)) : 1.0f, options), 0);
+  // PLIMTOR_DEMO_FRAMES: how many frames to draw (4 when unset).
+  const char* frames = std::getenv("PLIMTOR_DEMO_FRAMES");
+  // PLIMTOR_DEMO_COMPILES: a file for what the software rasteriser compiled: the count made
+  // before the first frame, then the name of each one made after.
+  const char* compilesPath = std::getenv("PLIMTOR_DEMO_COMPILES");
+  size_t madeAhead = 0;
+  options.beforeFrame = [&](int frame) {
+    if (frame == 0) madeAhead = plat::test::DriverProgramsMade().size();
+  };
+  EXPECT_EQ(plat::RunDemoScreenshot(out, 540, 960, frames ? std::atoi(frames) : 4,
+                                    scale ? float(std::atof(scale)) : 1.0f, options),
+            0);
   if (unwarmedPath) {
     std::ofstream file(unwarmedPath);
     for (const std::string& mix : unwarmed) file << mix << "\n";
+  }
+  if (compilesPath) {
+    const std::vector<std::string> made = plat::test::DriverProgramsMade();
+    std::ofstream file(compilesPath);
+    file << "ahead " << madeAhead << "\n";
+    for (size_t i = madeAhead; i < made.size(); ++i) file << made[i] << "\n";
   }
 }

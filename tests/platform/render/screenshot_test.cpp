@@ -276,3 +276,28 @@ TEST(Screenshot, EveryProgramMixDrawnWasMadeBeforeTheFirstFrame) {
     std::filesystem::remove(list);
   }
 }
+
+// The driver's own view of the same: over many frames (with particles, text and many runs of
+// instances) the software rasteriser compiles nothing once the frames begin. It also keys its
+// programs on how each vertex array is laid out, which the mixes above do not show: arrays whose
+// attributes are re-pointed every frame get a new layout, and new vertex programs, a few frames in.
+TEST(Screenshot, TheDriverCompilesNothingOnceTheFramesBegin) {
+  if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
+  for (const char* env : {"PLIMTOR_DEMO_SKY=1", "PLIMTOR_DEMO_SMOOTH=0"}) {
+    const std::string list = testing::TempDir() + "plimtor_compiles_" + std::to_string(getpid());
+    std::filesystem::remove(list);
+    Image shot;
+    ASSERT_TRUE(DemoShot("compiles", "1", shot, std::string(env) + " PLIMTOR_DEMO_FRAMES=30 PLIMTOR_DEMO_COMPILES='" +
+                                                    list + "'"))
+        << env;
+    std::ifstream file(list);
+    std::string word;
+    size_t ahead = 0;
+    ASSERT_TRUE(file >> word >> ahead) << env << ": no list written";
+    if (ahead == 0) GTEST_SKIP() << "the driver compiles no programs of its own (not software GL)";
+    std::string name, late;
+    while (file >> name) late += " " + name;
+    EXPECT_EQ(late, "") << env << ": compiled after the first frame (" << ahead << " before it):" << late;
+    std::filesystem::remove(list);
+  }
+}
