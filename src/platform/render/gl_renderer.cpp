@@ -536,6 +536,11 @@ void GlRenderer::WarmMixes(bool everything) {
     mesh->RecalculateNormals();
     warmMesh_ = mesh;
   }
+  // Before the first frame the warm-up's own textures go up whatever they cost: a frame's budget
+  // for new uploads (see WorldTexture) would otherwise leave the mixes drawn with them unmade
+  // whenever the first of them was slow (a busy machine).
+  if (everything)
+    for (const auto& image : warmTextures_) TextureFor(image.get());
   const unsigned world = TargetOf(drawFbo_), final = TargetOf(targetFbo_);
   const bool shadows = everything || QualitySettings::shadowsEnabled();
   if (shadows) {
