@@ -1,6 +1,7 @@
 #include "platform/render/draw_queue.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -27,6 +28,7 @@ bool MakeItem(const Renderer& r, DrawItem& item, Bounds& worldBounds) {
   worldBounds = d.mesh->bounds().Transformed(item.model);
   const Vec3 size = worldBounds.size();
   item.extent = std::max(size.x, std::max(size.y, size.z));
+  item.girth = size.x + size.y + size.z;
   return !d.transparent;  // the caller files it by this
 }
 
@@ -90,14 +92,21 @@ void DrawQueue::SortAndGroup() {
   opaqueRuns.clear();
   for (std::uint32_t i = 0; i < opaque.size(); ++i) {
     if (!opaqueRuns.empty() && SameBatch(opaque[opaqueRuns.back().first], opaque[i])) {
-      ++opaqueRuns.back().count;
-      opaqueRuns.back().extent = std::max(opaqueRuns.back().extent, opaque[i].extent);
+      DrawRun& run = opaqueRuns.back();
+      ++run.count;
+      run.extent = std::max(run.extent, opaque[i].extent);
+      run.girth = std::max(run.girth, opaque[i].girth);
     } else {
-      opaqueRuns.push_back({i, 1, opaque[i].extent});
+      opaqueRuns.push_back({i, 1, opaque[i].extent, opaque[i].girth});
     }
   }
-  std::stable_sort(opaqueRuns.begin(), opaqueRuns.end(),
-                   [](const DrawRun& a, const DrawRun& b) { return a.extent < b.extent; });
+  // Lengths are compared to the centimetre: a road's surface and its slab come out of their
+  // transforms a rounding apart.
+  const auto centimetres = [](float metres) { return std::lround(double(metres) * 100.0); };
+  std::stable_sort(opaqueRuns.begin(), opaqueRuns.end(), [&](const DrawRun& a, const DrawRun& b) {
+    const long ea = centimetres(a.extent), eb = centimetres(b.extent);
+    return ea != eb ? ea < eb : a.girth < b.girth;
+  });
 }
 
 }  // namespace plat

@@ -5,7 +5,8 @@
 // instanced draw, and the runs go from small things to big ones: the ground and the road come
 // last, after the car and the scenery standing on them have filled the depth buffer, so their
 // hidden pixels fail the depth test before any shading (on a software rasteriser most of a
-// frame's time is shading). Transparent items are sorted far to near. The GL backend consumes it; tests
+// frame's time is shading). Of two runs as long, the flatter goes first: a road's drawn surface
+// before the slab under it, whose top it hides. Transparent items are sorted far to near. The GL backend consumes it; tests
 // check culling and batching through it.
 #include <cstdint>
 #include <vector>
@@ -28,6 +29,7 @@ struct DrawItem {
   bool receiveShadows = true;
   float viewDepth = 0;  // distance along the camera's forward
   float extent = 0;     // the largest side of the world bounds
+  float girth = 0;      // the sum of its sides: of two things as long, the flatter is the smaller
 };
 
 // Consecutive opaque items that share mesh, texture and switches: one instanced draw.
@@ -35,6 +37,7 @@ struct DrawRun {
   std::uint32_t first = 0;
   std::uint32_t count = 0;
   float extent = 0;  // of its biggest item
+  float girth = 0;   // the largest of its items
 };
 
 struct DrawQueue {

@@ -134,3 +134,19 @@ TEST_F(VisibilityFixture, RunsGoFromSmallThingsToTheGround) {
   EXPECT_EQ(q.opaque[q.opaqueRuns[2].first].mesh, slab->GetComponent<MeshFilter>()->sharedMesh().get());
   EXPECT_EQ(q.opaque[q.opaqueRuns[3].first].mesh, ground->GetComponent<MeshFilter>()->sharedMesh().get());
 }
+
+// A road's drawn surface lies on a slab as long as it: the surface goes first, so the slab's top
+// under it fails the depth test instead of being shaded and then painted over. Untextured, the
+// slab sorts before the surface by everything else.
+TEST_F(VisibilityFixture, OfTwoThingsAsLongTheFlatterGoesFirst) {
+  auto asphalt = std::make_shared<Material>("Asphalt");
+  asphalt->mainTexture = std::make_shared<Image>(2, 2);
+  MeshRenderer* slab = Object({0, -1.5f, 30}, meshgen::Box({6, 1, 28}));
+  MeshRenderer* surface = Object({0, -0.995f, 30}, meshgen::Plane({6, 28}), asphalt);
+  surface->transform().SetEulerAngles({0, 0.001f, 0});  // a rounding apart in length
+  DrawQueue q;
+  q.Collect(*cam);
+  ASSERT_EQ(q.opaqueRuns.size(), 2u);
+  EXPECT_EQ(q.opaque[q.opaqueRuns[0].first].mesh, surface->GetComponent<MeshFilter>()->sharedMesh().get());
+  EXPECT_EQ(q.opaque[q.opaqueRuns[1].first].mesh, slab->GetComponent<MeshFilter>()->sharedMesh().get());
+}
