@@ -87,10 +87,12 @@ def road_material(name, pattern, length, width=ROAD_WIDTH, colour=ASPHALT, tile=
 
 
 def top_surface(name, width, length, z_mid, material, x_mid=0.0):
-    """The drawn driving surface: a plane just above the slab, so the slab's sides stay earth."""
+    """The drawn driving surface: a plane just above the slab, so the slab's sides stay earth.
+    It casts no shadow: the slab's top under it casts the same one, and in the shadow map each
+    would cover the piece's whole area."""
     return {"name": name, "position": vec(x_mid, 0.005, z_mid),
             "components": [{"type": "MeshFilter", "mesh": {"shape": "plane", "size": vec(width, length)}},
-                           {"type": "MeshRenderer", "materials": [material]}]}
+                           {"type": "MeshRenderer", "castShadows": False, "materials": [material]}]}
 
 
 def kerbs(z_from, z_to, width=ROAD_WIDTH):
@@ -327,8 +329,11 @@ def arc_node(name, direction, inner, outer, y, material, height=0.0):
     mesh = {"shape": "arc", "inner": r4(inner), "outer": r4(outer), "angle": 90, "segments": ARC_SEGMENTS}
     if height > 0:
         mesh["height"] = r4(height)
+    renderer = {"type": "MeshRenderer", "materials": [material]}
+    if height <= 0:
+        renderer["castShadows"] = False  # flat on the slab, whose top casts the same shadow
     node = {"name": name, "position": vec(direction * TURN_RADIUS, y, 0),
-            "components": [{"type": "MeshFilter", "mesh": mesh}, {"type": "MeshRenderer", "materials": [material]}]}
+            "components": [{"type": "MeshFilter", "mesh": mesh}, renderer]}
     if direction > 0:
         node["rotation"] = vec(0, -90, 0)
     return node
