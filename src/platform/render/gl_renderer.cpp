@@ -29,6 +29,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/screen.h"
 #include "platform/render/shadow_fit.h"
+#include "platform/render/sky_region.h"
 #include "platform/render/ui_draw_list.h"
 
 namespace plat {
@@ -71,6 +72,17 @@ void SetMat4(GLuint program, const char* name, const Mat4& m) {
 
 bool NeutralGrade(const AtmosphereSettings& a) {
   return a.saturation == 1.0f && a.contrast == 1.0f && a.tint.r == 1.0f && a.tint.g == 1.0f && a.tint.b == 1.0f;
+}
+
+// The programs' Grade (gl_shaders.cpp), for a colour the renderer clears to.
+Color Graded(const Color& c, const AtmosphereSettings& a) {
+  const float grey = c.r * 0.299f + c.g * 0.587f + c.b * 0.114f;
+  const auto one = [&](float v, float tint) {
+    v = grey + (v - grey) * a.saturation;
+    v = (v - 0.5f) * a.contrast + 0.5f;
+    return std::clamp(v * tint, 0.0f, 1.0f);
+  };
+  return Color(one(c.r, a.tint.r), one(c.g, a.tint.g), one(c.b, a.tint.b), c.a);
 }
 
 // PLIMTOR_SLOW_GL_MS=N: every draw call or upload that keeps the main thread N ms or longer is
@@ -953,9 +965,14 @@ void GlRenderer::DrawCamera(const Camera& camera, int fbW, int fbH, bool withSha
   glScissor(x, y, w, h);
   glEnable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  const bool sky = camera.clearFlags == CameraClear::SolidColor && RenderSettings::atmosphere().sky;
+  const AtmosphereSettings& atmosphere = RenderSettings::atmosphere();
+  const bool sky = camera.clearFlags == CameraClear::SolidColor && atmosphere.sky;
   if (sky) {
-    glClear(GL_DEPTH_BUFFER_BIT);  // the sky fills every pixel the world leaves open
+    // Every pixel the world leaves open is sky, and where it looks level or down that is the
+    // horizon colour: the clear gives it, and the sky program draws only what looks up.
+    const Color h = finishing_ || NeutralGrade(atmosphere) ? atmosphere.skyHorizon : Graded(atmosphere.skyHorizon, atmosphere);
+    glClearColor(h.r, h.g, h.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   } else if (camera.clearFlags == CameraClear::SolidColor) {
     const Color& c = camera.backgroundColor;
     glClearColor(c.r, c.g, c.b, c.a);
@@ -982,7 +999,7 @@ void GlRenderer::DrawCamera(const Camera& camera, int fbW, int fbH, bool withSha
   glDisable(GL_BLEND);
   DrawItems(queue_.opaque, queue_.opaqueRuns, features);
   // After the opaque world: the depth test skips every pixel it already covers.
-  if (sky) DrawSky(camera);
+  if (sky) DrawSky(camera, PixelRect{x, y, w, h});
 
   // Transparent things: blended, far to near, not writing depth, not shadowed.
   glEnable(GL_BLEND);
@@ -1020,8 +1037,15 @@ unsigned GlRenderer::FrameFeatures() const {
   return f;
 }
 
-void GlRenderer::DrawSky(const Camera& camera) {
+void GlRenderer::DrawSky(const Camera& camera, const PixelRect& viewport) {
   const AtmosphereSettings& a = RenderSettings::atmosphere();
+  // Directions from the camera only: the view without its translation keeps far-plane precision.
+  Mat4 view = camera.worldToCameraMatrix();
+  view[3] = Vec4(0, 0, 0, 1);
+  const Mat4 inverseViewProj = glm::inverse(camera.projectionMatrix() * view);
+  PixelRect up;
+  if (!SkyAboveHorizon(inverseViewProj, viewport, up)) return;  // the clear's horizon colour is all of it
+  glScissor(up.x, up.y, up.width, up.height);
   const GLuint program = skyPrograms_[!finishing_ && !NeutralGrade(a) ? 1 : 0];
   glUseProgram(program);
   glUniform3f(Uniform(program, "u_skyTop"), a.skyTop.r, a.skyTop.g, a.skyTop.b);
@@ -1029,12 +1053,10 @@ void GlRenderer::DrawSky(const Camera& camera) {
   glUniform1f(Uniform(program, "u_skyCurve"), std::max(0.05f, a.skyCurve));
   glUniform3f(Uniform(program, "u_grade"), a.saturation, a.contrast, 0.0f);
   glUniform3f(Uniform(program, "u_tint"), a.tint.r, a.tint.g, a.tint.b);
-  // Directions from the camera only: the view without its translation keeps far-plane precision.
-  Mat4 view = camera.worldToCameraMatrix();
-  view[3] = Vec4(0, 0, 0, 1);
-  SetMat4(program, "u_inverseViewProj", glm::inverse(camera.projectionMatrix() * view));
+  SetMat4(program, "u_inverseViewProj", inverseViewProj);
   Mark(MixKey(program == skyPrograms_[1] ? kMixGradedSky : kMixSky, TargetOf(drawFbo_), false, kDepthTest, 0));
   DrawSkyTriangle();
+  glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
   ++stats_.drawCalls;
 }
 

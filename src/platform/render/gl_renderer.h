@@ -156,7 +156,8 @@ class GlRenderer {
   // Points the bound mesh array's per-instance attributes at the instance buffer (once, in MeshFor).
   void PointInstanceAttributes();
   void DrawParticles(const Camera& camera);
-  void DrawSky(const Camera& camera);
+  // Over the part of the viewport that looks up (the clear gave the rest its horizon colour).
+  void DrawSky(const Camera& camera, const PixelRect& viewport);
   // Smooths the edges of the world's picture and grades it into the target framebuffer.
   void Finish(int fbWidth, int fbHeight);
   void DrawUi(const UiDrawList& ui, int fbWidth, int fbHeight);
