@@ -13,6 +13,7 @@
 #include "flow/pieces/level.h"
 #include "platform/core/game_object.h"
 #include "platform/core/handlers.h"
+#include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "flow/screens.h"
 #include "platform/core/time.h"
@@ -31,6 +32,12 @@ constexpr int kCompleteScreen = screens::LevelComplete;
 constexpr int kHoldPromptScreen = screens::HoldToDrive;
 // A player needs a moment to react to a new screen.
 constexpr double kReactionSeconds = 0.4;
+// Before the first press on a level's start prompt a player takes a moment that differs from one
+// attempt to the next, up to this much longer than the reaction. The traps run from the moment
+// the level is built, so a car that always set off at the same moment would meet a timed trap
+// at the same point of its swing on every retry, and fail it every time if that point is a bad
+// one. The spread is longer than a hammer row's swing.
+constexpr double kStartSpreadSeconds = 1.2;
 // How long after the finish the bot waits for the result screen before reporting anyway.
 constexpr double kResultWaitSeconds = 20;
 // A player taps the nitro button about ten times a second.
@@ -92,6 +99,14 @@ void AutoplayBot::OnNewLevel(Level* level) {
   startWall_ = Clock::now();
   startCoins_ = TotalCoins();
   wheelSpun_ = false;
+  // Its own stream, seeded from the game's seed: the bot's draws shift none of the game's, and a
+  // run with the same seed still repeats.
+  if (!diceSeeded_) {
+    dice_.Seed(plat::Random::seed() * 131 + 17);
+    diceSeeded_ = true;
+  }
+  startDelay_ = kReactionSeconds + dice_.Range(0.0f, float(kStartSpreadSeconds));
+  promptSince_ = -1;
   phase_ = Phase::Driving;
 }
 
@@ -150,6 +165,11 @@ void AutoplayBot::Drive() {
   }
   Hold(false);
   if (Now() - lastPress_ < kReactionSeconds) return;
+  // The start prompt of this attempt is pressed once the bot's moment for it has come.
+  if (Shown(kHoldPromptScreen)) {
+    if (promptSince_ < 0) promptSince_ = Now();
+    if (Now() - promptSince_ < startDelay_) return;
+  }
   // Off the driving screen: a press on the level-start prompt (or the upgrade panel's close
   // control) leads into it, and so does the main menu's play button; without any of them, the
   // handler those controls are bound to.

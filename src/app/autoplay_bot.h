@@ -1,6 +1,8 @@
 #pragma once
 // The autoplay bot of `plimtor --autoplay [--levels N]`: plays as a patient player would. It
-// starts the run from the menus, holds the screen while the driving screen is up, spins the
+// starts the run from the menus, presses a level's start prompt after a moment that differs from
+// one attempt to the next (a retry meets the timed traps at another point of their swing), holds
+// the screen while the driving screen is up, spins the
 // wheel of fortune when one is open, takes a continue once per level when it is offered (else
 // retries) and goes on to the next level after a win. An advertisement placeholder on the screen
 // (a windowed run's) is closed first, a rewarded video once its countdown has ended. At every level ending it prints one line:
@@ -22,6 +24,7 @@
 #include <string>
 
 #include "platform/core/object.h"
+#include "platform/core/random_stream.h"
 
 class BonusLevelController;
 class Level;
@@ -93,4 +96,10 @@ class AutoplayBot {
   int completes_ = 0;
   bool lastWasComplete_ = false;
   bool reportedComplete_ = false;
+  // How long after the start prompt shows the bot presses it, drawn for every attempt, and when
+  // this attempt's prompt was first seen (-1: not yet).
+  plat::RandomStream dice_;
+  bool diceSeeded_ = false;
+  double startDelay_ = 0;
+  double promptSince_ = -1;
 };
