@@ -17,7 +17,8 @@ using Json = nlohmann::json;
 
 namespace {
 
-constexpr int kSamples = 200;
+// Long enough for two whole levels: the bot takes a moment of up to 1.6 s before it sets off.
+constexpr int kSamples = 280;
 constexpr double kSampleSeconds = 0.25;
 
 class FramingScenario : public ::testing::Test {
