@@ -85,11 +85,11 @@ void WheelFitsInterface::Update() {
   for (const auto& t : framing->_targets) {
     if (const plat::GameObject* o = t.get()) targets.Add(toView * o->transform().position());
   }
-  std::vector<plat::Renderer*> renderers;
+  renderers_.clear();
   for (const auto& part : Parts) {
-    if (plat::GameObject* o = part.get()) o->GetComponentsInChildren<plat::Renderer>(renderers);
+    if (plat::GameObject* o = part.get()) o->GetComponentsInChildren<plat::Renderer>(renderers_);
   }
-  for (const plat::Renderer* r : renderers) {
+  for (const plat::Renderer* r : renderers_) {
     const plat::Bounds b = r->bounds();
     const plat::Vec3 lo = b.min(), hi = b.max();
     for (int i = 0; i < 8; ++i) drawn.Add(toView * plat::Vec3((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z));

@@ -15,6 +15,7 @@
 
 namespace plat {
 class RectTransform;
+class Renderer;
 }
 class CameraMultiTarget;
 
@@ -40,4 +41,5 @@ class WheelFitsInterface : public plat::Component {
  private:
   void RaisePanel();
   float panelHeight_ = -1;  // as authored
+  std::vector<plat::Renderer*> renderers_;  // the wheel's, collected each frame (kept to spare the allocation)
 };
