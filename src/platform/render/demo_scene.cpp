@@ -140,6 +140,7 @@ int RunDemoScreenshot(const std::string& pngPath, int width, int height, int fra
       if (options.beforeFrame) options.beforeFrame(i);
       engine.Frame(1.0f / 60.0f);
     }
+    if (options.afterFrames) options.afterFrames();
     if (!std::filesystem::exists(pngPath)) result = 2;
     if (options.unwarmedDraws) *options.unwarmedDraws = renderer.UnwarmedDraws();
     renderer.Shutdown();

@@ -21,6 +21,8 @@ struct DemoSceneOptions {
   std::vector<std::string>* unwarmedDraws = nullptr;
   // Called before each frame RunDemoScreenshot draws, with its number (0 is the first).
   std::function<void(int frame)> beforeFrame;
+  // Called after the last frame, before the renderer shuts down (the window is still open).
+  std::function<void()> afterFrames;
 };
 
 void BuildDemoScene(Scene& scene, const DemoSceneOptions& options = {});

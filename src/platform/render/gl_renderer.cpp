@@ -1208,10 +1208,14 @@ void GlRenderer::DrawFrame(int fbW, int fbH, const UiDrawList& ui) {
   drawFbo_ = finishing_ ? scene_.fbo : targetFbo_;
   Mat4 lightVP(1.0f);
   const bool shadows = ComputeShadow(lightVP);
-  // What the warm-up before the first frame did not make (the quality or the target changed).
-  WarmMixes(false);
+  // The shadow pass draws with the depth mix only, which the warm-up before the first frame
+  // always makes, so it can go before the warm-up of what the frame changed below.
   if (shadows) RenderShadowMap(lightVP, Light::main()->shadows);
   stats_.shadowMs = clock.Lap();
+  if (beforeWindowDraws) beforeWindowDraws();
+  // What the warm-up before the first frame did not make (the quality or the target changed).
+  // It may draw into the window's framebuffer, so not before the previous frame is presented.
+  WarmMixes(false);
   glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
   // Nothing drawn yet: clear the whole screen so areas outside every camera are black.
   glDisable(GL_SCISSOR_TEST);
@@ -1233,6 +1237,10 @@ void GlRenderer::DrawFrame(int fbW, int fbH, const UiDrawList& ui) {
     static int reported = 0;
     if (reported++ < 5) Log::Warning("renderer: OpenGL error " + std::to_string(e) + " in frame");
   }
+}
+
+void GlRenderer::Flush() {
+  if (ready_) glFlush();
 }
 
 void GlRenderer::Finish(int fbW, int fbH) {

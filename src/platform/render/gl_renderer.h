@@ -16,6 +16,7 @@
 // blit, for a set resolution that differs from the window's.
 #include <array>
 #include <bitset>
+#include <functional>
 #include <memory>
 #include <string>
 #include <cstdint>
@@ -80,6 +81,13 @@ class GlRenderer {
   void ReleaseScene() { scene_.Release(); }
   const RenderStats& stats() const { return stats_; }
   void SetPassTiming(bool on) { passTiming_ = on; }
+  // Hands what is drawn so far to the rasteriser without waiting for it.
+  void Flush();
+  // Runs once in every frame, after the shadow map is drawn and before anything is drawn into
+  // the window's framebuffer. The render system presents the previous frame here: on software
+  // GL the rasteriser's threads then finish it while this thread runs the game's update and
+  // sets up the shadow map, instead of the two taking turns.
+  std::function<void()> beforeWindowDraws;
 
  private:
   struct GpuMesh {

@@ -21,6 +21,7 @@ RenderSystem::RenderSystem(Window* window) : window_(window) {
     gl_.reset();
     return;
   }
+  gl_->beforeWindowDraws = [this] { PresentPending(); };
   // Before the first frame: the glyph atlas (made with the fonts, 16 MB) goes up, and every
   // program mix is made (on software GL each would otherwise stall the frame that first uses it).
   const Image& atlas = FontLibrary::Instance().atlas();
@@ -46,7 +47,10 @@ void RenderSystem::Shutdown() {
     // A mix drawn without being made ahead cost its frame a stall: the warm-up misses a case.
     for (const std::string& mix : gl_->UnwarmedDraws()) Log::Info("renderer: drawn without warm-up: " + mix);
   }
-  if (gl_ && window_ && window_->isOpen()) gl_->Shutdown();
+  if (gl_ && window_ && window_->isOpen()) {
+    PresentPending();
+    gl_->Shutdown();
+  }
   gl_.reset();
 }
 
@@ -70,12 +74,26 @@ void RenderSystem::Render() {
     gl_->ReleaseOffscreen();  // a no-op unless a set resolution was just given up
     gl_->DrawFrame(w, h, UiDrawList::Current());
   }
+  // A frame that drew nothing into the window (the renderer had nothing to draw with) did not
+  // reach the point where the previous frame is presented.
+  PresentPending();
   if (afterDraw) afterDraw();
   if (due) {
     SaveFramebufferPng(screenshot_.path, w, h);
     screenshot_.pending = false;
   }
-  if (presentAfterRender) window_->Present();
+  if (presentAfterRender) {
+    // Presented in the next frame, once its shadow map is drawn (see GlRenderer::
+    // beforeWindowDraws): until then the rasteriser works through this frame's last passes.
+    gl_->Flush();
+    framePending_ = true;
+  }
+}
+
+void RenderSystem::PresentPending() {
+  if (!framePending_) return;
+  framePending_ = false;
+  window_->Present();
 }
 
 }  // namespace plat

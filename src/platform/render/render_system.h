@@ -1,6 +1,7 @@
 #pragma once
 // The renderer as an engine system. In Render() it draws every enabled camera in depth order,
-// then the interface draw list, takes a due screenshot, and presents the frame. When the screen
+// then the interface draw list and takes a due screenshot; the frame is presented early in the
+// next Render(), so that the rasteriser finishes it while the game updates. When the screen
 // size differs from the window's drawable size (a set resolution), the scene and interface are
 // drawn offscreen at the screen size and scaled up to fill the window; the debug hook, the
 // screenshot and the present then see the window as shown.
@@ -46,7 +47,8 @@ class RenderSystem : public EngineSystem {
   // Runs after the scene and interface are drawn and before the screenshot and present (the
   // debug overlay draws here).
   std::function<void()> afterDraw;
-  // Present (swap) at the end of Render(); turn off to present yourself.
+  // Present (swap) what Render() drew; turn off to present yourself. The swap itself happens
+  // in the next Render(), before it draws into the window, or at Shutdown().
   bool presentAfterRender = true;
   // Frees GL objects while the context is still alive; the destructor calls it too.
   void Shutdown();
@@ -54,8 +56,11 @@ class RenderSystem : public EngineSystem {
  private:
   Window* window_ = nullptr;
   std::unique_ptr<GlRenderer> gl_;
+  void PresentPending();
+
   ScreenshotRequest screenshot_;
   RenderStats emptyStats_;
+  bool framePending_ = false;  // drawn, flushed and not yet swapped
 };
 
 }  // namespace plat

@@ -8,8 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "driver_programs.h"
+#include "window_readback.h"
 #include "platform/render/demo_scene.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/screen.h"
+#include "platform/render/screenshot.h"
+#include "platform/render/ui_draw_list.h"
 
 TEST(RenderDemoChild, DISABLED_WritesScreenshot) {
   const char* out = std::getenv("PLIMTOR_DEMO_PNG");
@@ -31,9 +35,21 @@ TEST(RenderDemoChild, DISABLED_WritesScreenshot) {
   // PLIMTOR_DEMO_COMPILES: a file for what the software rasteriser compiled: the count made
   // before the first frame, then the name of each one made after.
   const char* compilesPath = std::getenv("PLIMTOR_DEMO_COMPILES");
+  // PLIMTOR_DEMO_SHOWN: a file for what the X window shows once the frames are drawn, where
+  // the screenshot is what the last frame drew.
+  const char* shownPath = std::getenv("PLIMTOR_DEMO_SHOWN");
+  if (shownPath) options.afterFrames = [shownPath] { EXPECT_TRUE(plat::test::SaveWindowAsShown(shownPath)); };
   size_t madeAhead = 0;
   options.beforeFrame = [&](int frame) {
     if (frame == 0) madeAhead = plat::test::DriverProgramsMade().size();
+    if (shownPath) {
+      // An interface panel, drawn last in every frame: magenta, a colour the scene has nowhere.
+      plat::UiDrawList& ui = plat::UiDrawList::Current();
+      ui.Clear();
+      ui.screenSize = {float(plat::Screen::width()), float(plat::Screen::height())};
+      ui.AddQuad(plat::UiRect{ui.screenSize.x * 0.1f, ui.screenSize.y * 0.75f, ui.screenSize.x * 0.4f, ui.screenSize.y * 0.1f},
+                 plat::UiRect{0, 0, 1, 1}, glm::vec4(1, 0, 1, 1));
+    }
   };
   EXPECT_EQ(plat::RunDemoScreenshot(out, 540, 960, frames ? std::atoi(frames) : 4,
                                     scale ? float(std::atof(scale)) : 1.0f, options),

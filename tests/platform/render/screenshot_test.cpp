@@ -301,3 +301,48 @@ TEST(Screenshot, TheDriverCompilesNothingOnceTheFramesBegin) {
     std::filesystem::remove(list);
   }
 }
+
+// The window is presented while the next frame is drawn: what it shows once the frames are done
+// must be a whole frame (the same picture as the last one drew, this scene barely moves), never
+// one that the next frame had already cleared or begun to draw into, nor nothing at all. Drawn
+// straight into the window, through the edge smoothing pass, and scaled from a set resolution.
+TEST(Screenshot, TheWindowShowsWholeFrames) {
+  if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
+#ifndef PLIMTOR_TEST_X11
+  GTEST_SKIP() << "built without Xlib, which reads the window back";
+#endif
+  struct Case {
+    const char* tag;
+    const char* scale;
+    const char* env;
+  };
+  for (const Case& c : {Case{"straight", "1", "PLIMTOR_DEMO_SMOOTH=0"}, Case{"smoothed", "1", "PLIMTOR_DEMO_SMOOTH=1"},
+                        Case{"scaled", "0.5", "PLIMTOR_DEMO_SMOOTH=1"}}) {
+    SCOPED_TRACE(c.tag);
+    const std::string shownPng =
+        testing::TempDir() + "plimtor_shown_" + c.tag + "_" + std::to_string(getpid()) + ".png";
+    std::filesystem::remove(shownPng);
+    Image drawn, shown;
+    ASSERT_TRUE(DemoShot(std::string("shown_") + c.tag, c.scale, drawn,
+                         std::string(c.env) + " PLIMTOR_DEMO_FRAMES=6 PLIMTOR_DEMO_SHOWN='" + shownPng + "'"));
+    ASSERT_TRUE(ReadPng(shownPng, shown)) << "nothing read from the window";
+    std::filesystem::remove(shownPng);
+    ASSERT_EQ(shown.width, drawn.width);
+    ASSERT_EQ(shown.height, drawn.height);
+    int differing = 0, drawnPanel = 0, shownPanel = 0;
+    const auto magenta = [](const std::uint8_t* p) { return p[0] > 235 && p[1] < 20 && p[2] > 235; };
+    for (int y = 0; y < drawn.height; ++y)
+      for (int x = 0; x < drawn.width; ++x) {
+        const std::uint8_t* a = drawn.At(x, y);
+        const std::uint8_t* b = shown.At(x, y);
+        differing += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 40;
+        drawnPanel += magenta(a);
+        shownPanel += magenta(b);
+      }
+    EXPECT_LT(differing, drawn.width * drawn.height / 50) << "the window shows another picture than was drawn";
+    // The interface is drawn last (a panel the child adds): a window presented while the next
+    // frame's world was being drawn into it shows that world without it.
+    ASSERT_GT(drawnPanel, 15000);
+    EXPECT_GT(shownPanel, drawnPanel * 9 / 10) << "the window shows a frame without its interface";
+  }
+}
