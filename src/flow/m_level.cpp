@@ -331,6 +331,10 @@ plat::Coroutine M_Level::CreateLevelIE() {
   if (M_Camera* camera = M_Camera::I(); camera && CurrentLevel && CurrentCar) {
     camera->FrameNewLevel(*CurrentLevel->gameObject(), *CurrentCar);
   }
+  // The level's screens are laid out for the first time in the frame that shows them, and
+  // their text's new glyphs are drawn then (several milliseconds): not in the frame that built
+  // the level. Headless runs keep their frames as they were.
+  if (!plat::Resources::IsDeterministic()) co_await plat::NextFrame{};
   if (M_Menu* menu = M_Menu::I()) menu->ChooseScene(4, 6, 14, 13, 18);
   if (M_Analytics* analytics = M_Analytics::I()) analytics->LevelBegin();
 
