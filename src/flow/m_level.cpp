@@ -332,9 +332,10 @@ plat::Coroutine M_Level::CreateLevelIE() {
     camera->FrameNewLevel(*CurrentLevel->gameObject(), *CurrentCar);
   }
   // The level's screens are laid out for the first time in the frame that shows them, and
-  // their text's new glyphs are drawn then (several milliseconds): not in the frame that built
-  // the level. Headless runs keep their frames as they were.
-  if (!plat::Resources::IsDeterministic()) co_await plat::NextFrame{};
+  // their text's new glyphs are drawn then (several milliseconds): behind the loading overlay,
+  // not in the frame that built the level. A retry, with no overlay, shows the new level with
+  // its screens at once. Headless runs keep their frames as they were.
+  if (newLevel && !plat::Resources::IsDeterministic()) co_await plat::NextFrame{};
   if (M_Menu* menu = M_Menu::I()) menu->ChooseScene(4, 6, 14, 13, 18);
   if (M_Analytics* analytics = M_Analytics::I()) analytics->LevelBegin();
 
