@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 
 #include "platform/core/log.h"
 
@@ -38,6 +39,17 @@ namespace plat {
 double Time::SteadySeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+
+namespace {
+double CpuClockMs(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+}  // namespace
+
+double Time::ThreadCpuMs() { return CpuClockMs(CLOCK_THREAD_CPUTIME_ID); }
+double Time::ProcessCpuMs() { return CpuClockMs(CLOCK_PROCESS_CPUTIME_ID); }
 
 double Time::frameElapsedMs() { return (SteadySeconds() - State().frameStartedAt) * 1000.0; }
 

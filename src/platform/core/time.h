@@ -41,6 +41,10 @@ class Time {
   // Wall-clock milliseconds since this frame began: how much of it is spent already.
   static double frameElapsedMs();
   static double SteadySeconds();
+  // Processor time used so far, in milliseconds: by the calling thread (what its work cost,
+  // without the time it waited), and by the whole process (every thread).
+  static double ThreadCpuMs();
+  static double ProcessCpuMs();
   static float maximumDeltaTime() { return State().maximumDeltaTime; }
   static int targetFrameRate() { return State().targetFrameRate; }
 

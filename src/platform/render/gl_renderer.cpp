@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -95,14 +94,14 @@ class SlowGlWatch {
   SlowGlWatch(const char* what, unsigned detail) : what_(what), detail_(detail) {
     if (Threshold() < 0) return;
     start_ = std::chrono::steady_clock::now();
-    cpuStart_ = ThreadCpuMs();
+    cpuStart_ = Time::ThreadCpuMs();
   }
   ~SlowGlWatch() {
     if (Threshold() < 0) return;
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
     if (ms < Threshold()) return;
     // Compiling a program runs on this thread; waiting for the rasteriser's threads does not.
-    const double cpuMs = ThreadCpuMs() - cpuStart_;
+    const double cpuMs = Time::ThreadCpuMs() - cpuStart_;
     GLint fbo = 0, program = 0, depthMask = 0, unit = 0, texture = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &fbo);
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
@@ -126,12 +125,6 @@ class SlowGlWatch {
   }
 
  private:
-  static double ThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-  }
-
   const char* what_;
   unsigned detail_;
   std::chrono::steady_clock::time_point start_;

@@ -1,23 +1,15 @@
 #include "platform/ui/frame_stats_panel.h"
 
 #include <algorithm>
-#include <ctime>
 
 #include <imgui.h>
 
 #include "platform/core/engine.h"
+#include "platform/core/time.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/debug_overlay.h"
 
 namespace plat {
-namespace {
-double CpuMs(clockid_t clock) {
-  timespec t{};
-  clock_gettime(clock, &t);
-  return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
-}
-}  // namespace
-
 void FrameTimes::Add(double seconds) {
   times_[size_t(next_)] = seconds;
   next_ = (next_ + 1) % kCapacity;
@@ -64,13 +56,13 @@ bool FrameStatsPanel::LogTo(const std::string& path) {
 void FrameStatsPanel::Start() {
   started_ = true;
   last_ = std::chrono::steady_clock::now();
-  lastThreadCpu_ = CpuMs(CLOCK_THREAD_CPUTIME_ID);
-  lastProcessCpu_ = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+  lastThreadCpu_ = Time::ThreadCpuMs();
+  lastProcessCpu_ = Time::ProcessCpuMs();
 }
 
 void FrameStatsPanel::Tick(const FramePhaseTimes* phases) {
   const auto now = std::chrono::steady_clock::now();
-  const double threadCpu = CpuMs(CLOCK_THREAD_CPUTIME_ID), processCpu = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+  const double threadCpu = Time::ThreadCpuMs(), processCpu = Time::ProcessCpuMs();
   if (started_) {
     const double seconds = std::chrono::duration<double>(now - last_).count();
     times_.Add(seconds);
