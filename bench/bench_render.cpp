@@ -43,7 +43,7 @@ double ProcessCpuSeconds() {
 }
 
 struct PassBreakdown {
-  double shadow = 0, cameras = 0, finish = 0, ui = 0, present = 0;
+  double shadow = 0, cameras = 0, window = 0, present = 0;
   int frames = 0;
 };
 PassBreakdown g_passes;
@@ -138,8 +138,7 @@ void BM_RenderStandardScene(benchmark::State& state) {
         const plat::RenderStats& s = renderer.stats();
         g_passes.shadow += s.shadowMs;
         g_passes.cameras += s.camerasMs;
-        g_passes.finish += s.finishMs;
-        g_passes.ui += s.uiMs;
+        g_passes.window += s.windowMs;
         g_passes.present +=
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - presentStart).count();
         ++g_passes.frames;
@@ -199,9 +198,9 @@ int main(int argc, char** argv) {
   if (g_passes.frames > 0) {
     const double n = g_passes.frames;
     std::printf(
-        "ms per pass (waiting after each): shadow map %.2f, cameras %.2f, edge smoothing %.2f, interface %.2f, "
+        "ms per pass (waiting after each): shadow map %.2f, cameras %.2f, edge smoothing and interface %.2f, "
         "present %.2f\n",
-        g_passes.shadow / n, g_passes.cameras / n, g_passes.finish / n, g_passes.ui / n, g_passes.present / n);
+        g_passes.shadow / n, g_passes.cameras / n, g_passes.window / n, g_passes.present / n);
   }
   return 0;
 }

@@ -133,7 +133,7 @@ int RunDemoScreenshot(const std::string& pngPath, int width, int height, int fra
     if (!renderer.drawing()) return 1;
     engine.AddSystem(&renderer, RenderSystem::kSystemOrder);
     BuildDemoScene(engine.scene(), options);
-    renderer.RequestScreenshot(pngPath, (frames - 1) / 60.0);
+    renderer.RequestScreenshot(pngPath, (options.screenshotFrame >= 0 ? options.screenshotFrame : frames - 1) / 60.0);
     std::error_code ec;
     std::filesystem::remove(pngPath, ec);
     for (int i = 0; i < frames; ++i) {

@@ -23,6 +23,8 @@ struct DemoSceneOptions {
   std::function<void(int frame)> beforeFrame;
   // Called after the last frame, before the renderer shuts down (the window is still open).
   std::function<void()> afterFrames;
+  // The screenshot is due this many frames after the first (when negative: at the last frame).
+  int screenshotFrame = -1;
 };
 
 void BuildDemoScene(Scene& scene, const DemoSceneOptions& options = {});

@@ -487,8 +487,9 @@ void GlRenderer::Prewarm(int fbW, int fbH, bool offscreen) {
   // At a set resolution the frame is drawn into a picture of that size and stretched into the
   // window (see DrawFrameScaled).
   targetFbo_ = offscreen && offscreen_.Ensure(fbW, fbH, "the set resolution") ? offscreen_.fbo : 0;
-  finishing_ = QualitySettings::edgeSmoothing() && scene_.Ensure(fbW, fbH, "edge smoothing");
-  drawFbo_ = finishing_ ? scene_.fbo : targetFbo_;
+  finishing_ = QualitySettings::edgeSmoothing();
+  for (gl::RenderTarget& picture : pictures_) finishing_ = finishing_ && picture.Ensure(fbW, fbH, "edge smoothing");
+  drawFbo_ = finishing_ ? pictures_[picture_].fbo : targetFbo_;
   glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
   glViewport(0, 0, fbW, fbH);
   WarmMixes(true);
@@ -588,7 +589,7 @@ void GlRenderer::WarmMixes(bool everything) {
   glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
   for (unsigned texture = 1; texture < kMixTextures; ++texture)
     if (due(MixKey(kMixUi, final, true, kDepthOff, texture))) WarmStream(true, texture);
-  if (finishing_ && due(MixKey(kMixFinish, final, false, kDepthOff, PictureKind(scene_)))) WarmFinish();
+  if (finishing_ && due(MixKey(kMixFinish, final, false, kDepthOff, PictureKind(pictures_[picture_])))) WarmFinish();
   // A set resolution's picture is stretched into the window.
   if (targetFbo_ && targetFbo_ == offscreen_.fbo &&
       due(MixKey(kMixPoints, kTargetWindow, false, kDepthOff, PictureKind(offscreen_)))) {
@@ -727,7 +728,7 @@ void GlRenderer::WarmStream(bool interface, unsigned textureKind) {
 void GlRenderer::WarmFinish() {
   glEnable(GL_SCISSOR_TEST);
   glScissor(0, 0, 1, 1);
-  DrawFinishTriangle();
+  DrawFinishTriangle(pictures_[picture_]);
   glDisable(GL_SCISSOR_TEST);
 }
 
@@ -1110,10 +1111,28 @@ void GlRenderer::DrawParticles(const Camera& camera) {
   }
 }
 
-void GlRenderer::DrawUi(const UiDrawList& ui, int fbW, int fbH) {
-  if (ui.empty() || ui.vertices.empty()) return;
-  const float listW = ui.screenSize.x > 0 ? ui.screenSize.x : float(Screen::width());
-  const float listH = ui.screenSize.y > 0 ? ui.screenSize.y : float(Screen::height());
+void GlRenderer::RecordUi(const UiDrawList& ui) {
+  uiVertices_.assign(ui.vertices.begin(), ui.vertices.end());
+  uiIndices_.assign(ui.indices.begin(), ui.indices.end());
+  uiBatches_.clear();
+  uiListWidth_ = ui.screenSize.x > 0 ? ui.screenSize.x : float(Screen::width());
+  uiListHeight_ = ui.screenSize.y > 0 ? ui.screenSize.y : float(Screen::height());
+  for (const UiBatch& b : ui.batches) {
+    if (b.indexCount == 0 || size_t(b.firstIndex) + b.indexCount > ui.indices.size()) continue;
+    RecordedUiBatch r;
+    r.texture = TextureFor(b.texture);  // uploads it now if it changed
+    r.textureKind = TextureKind(b.texture);
+    r.firstIndex = b.firstIndex;
+    r.indexCount = b.indexCount;
+    r.clip = b.clip;
+    r.scissor = b.scissor;
+    uiBatches_.push_back(r);
+  }
+}
+
+void GlRenderer::DrawRecordedUi(int fbW, int fbH) {
+  if (uiBatches_.empty() || uiVertices_.empty()) return;
+  const float listW = uiListWidth_, listH = uiListHeight_;
   const float sx = float(fbW) / listW, sy = float(fbH) / listH;
   glViewport(0, 0, fbW, fbH);
   glDisable(GL_DEPTH_TEST);
@@ -1127,13 +1146,13 @@ void GlRenderer::DrawUi(const UiDrawList& ui, int fbW, int fbH) {
   glUniform1i(Uniform(simpleProgram_, "u_texture"), 0);
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(ui.vertices.size() * sizeof(UiVertex)), ui.vertices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uiVertices_.size() * sizeof(UiVertex)), uiVertices_.data(),
+               GL_STREAM_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(ui.indices.size() * sizeof(std::uint32_t)), ui.indices.data(),
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(uiIndices_.size() * sizeof(std::uint32_t)), uiIndices_.data(),
                GL_STREAM_DRAW);
   const unsigned target = TargetOf(targetFbo_);
-  for (const UiBatch& b : ui.batches) {
-    if (b.indexCount == 0 || size_t(b.firstIndex) + b.indexCount > ui.indices.size()) continue;
+  for (const RecordedUiBatch& b : uiBatches_) {
     if (b.clip) {
       glEnable(GL_SCISSOR_TEST);
       const GLint x = GLint(std::floor(b.scissor.x * sx));
@@ -1143,12 +1162,12 @@ void GlRenderer::DrawUi(const UiDrawList& ui, int fbW, int fbH) {
       glDisable(GL_SCISSOR_TEST);
     }
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
-    Mark(MixKey(kMixUi, target, true, kDepthOff, TextureKind(b.texture)));
+    glBindTexture(GL_TEXTURE_2D, b.texture);
+    Mark(MixKey(kMixUi, target, true, kDepthOff, b.textureKind));
     {
       SlowGlWatch watch("ui", 0);
       glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(size_t(b.firstIndex) * sizeof(std::uint32_t)));
+                     reinterpret_cast<void*>(size_t(b.firstIndex) * sizeof(std::uint32_t)));
     }
     ++stats_.drawCalls;
     ++stats_.uiBatches;
@@ -1186,7 +1205,15 @@ class PassClock {
 }  // namespace
 
 void GlRenderer::DrawFrame(int fbW, int fbH, const UiDrawList& ui) {
+  WindowPass pass;
+  pass.width = fbW;
+  pass.height = fbH;
+  DrawFrameInto(pass, ui);
+}
+
+void GlRenderer::DrawFrameInto(const WindowPass& pass, const UiDrawList& ui) {
   if (!ready_) return;
+  const int fbW = pass.width, fbH = pass.height;
   ++frame_;
   watchFrame = frame_;
   stats_ = {};
@@ -1196,9 +1223,6 @@ void GlRenderer::DrawFrame(int fbW, int fbH, const UiDrawList& ui) {
   // Under a loading overlay the world is not drawn at all (its meshes still go up ahead, below),
   // so the frame that builds a level pays for building it only.
   Camera::DropCovered(cameras_);
-  // Edge smoothing draws the world into a picture of its own and finishes it into the target.
-  finishing_ = QualitySettings::edgeSmoothing() && scene_.Ensure(fbW, fbH, "edge smoothing");
-  drawFbo_ = finishing_ ? scene_.fbo : targetFbo_;
   Mat4 lightVP(1.0f);
   const bool shadows = ComputeShadow(lightVP);
   // The shadow pass draws with the depth mix only, which the warm-up before the first frame
@@ -1206,8 +1230,22 @@ void GlRenderer::DrawFrame(int fbW, int fbH, const UiDrawList& ui) {
   if (shadows) RenderShadowMap(lightVP, Light::main()->shadows);
   stats_.shadowMs = clock.Lap();
   if (beforeWindowDraws) beforeWindowDraws();
+  // The last frame's world into the window: by now the rasteriser has drawn most of it. A last
+  // frame drawn for another size or target is dropped (a resize, a resolution given up).
+  if (windowPartDue_ && pendingPass_ == pass) {
+    targetFbo_ = pass.targetFbo;
+    DrawWindowPart(pass, true);
+  }
+  windowPartDue_ = false;
+  stats_.windowMs = clock.Lap();
+  targetFbo_ = pass.targetFbo;
+  // Edge smoothing draws the world into a picture of its own and finishes it into the target.
+  finishing_ = QualitySettings::edgeSmoothing();
+  for (gl::RenderTarget& picture : pictures_) finishing_ = finishing_ && picture.Ensure(fbW, fbH, "edge smoothing");
+  drawFbo_ = finishing_ ? pictures_[picture_].fbo : targetFbo_;
   // What the warm-up before the first frame did not make (the quality or the target changed).
-  // It may draw into the window's framebuffer, so not before the previous frame is presented.
+  // It draws into the corner pixel of the window's framebuffer, so not before the previous frame
+  // is presented.
   WarmMixes(false);
   glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
   // Nothing drawn yet: clear the whole screen so areas outside every camera are black.
@@ -1219,12 +1257,19 @@ void GlRenderer::DrawFrame(int fbW, int fbH, const UiDrawList& ui) {
   for (Camera* c : cameras_) DrawCamera(*c, fbW, fbH, shadows, lightVP);
   glDisable(GL_SCISSOR_TEST);
   stats_.camerasMs = clock.Lap();
-  if (finishing_) Finish(fbW, fbH);
-  stats_.finishMs = clock.Lap();
-  DrawUi(ui, fbW, fbH);
-  stats_.uiMs = clock.Lap();
+  RecordUi(ui);
+  if (finishing_) {
+    windowPartDue_ = true;
+    pendingPass_ = pass;
+    pendingPicture_ = picture_;
+    picture_ = 1 - picture_;
+  } else {
+    DrawWindowPart(pass, false);
+  }
+  stats_.windowMs += clock.Lap();
   UploadAhead();
   glBindVertexArray(0);
+  targetFbo_ = 0;
   if (frame_ % 120 == 0) Evict();
   if (GLenum e = glGetError(); e != GL_NO_ERROR) {
     static int reported = 0;
@@ -1232,17 +1277,49 @@ void GlRenderer::DrawFrame(int fbW, int fbH, const UiDrawList& ui) {
   }
 }
 
+void GlRenderer::CompleteFrame() {
+  if (!ready_ || !windowPartDue_) return;
+  windowPartDue_ = false;
+  targetFbo_ = pendingPass_.targetFbo;
+  DrawWindowPart(pendingPass_, true);
+  glBindVertexArray(0);
+  targetFbo_ = 0;
+}
+
+void GlRenderer::DrawWindowPart(const WindowPass& pass, bool finish) {
+  if (finish) Finish(pictures_[pendingPicture_], pass.width, pass.height);
+  DrawRecordedUi(pass.width, pass.height);
+  if (!pass.scaled) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, pass.targetFbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  const PixelRect& dst = pass.destination;
+  const bool coversWindow =
+      dst.x <= 0 && dst.y <= 0 && dst.x + dst.width >= pass.windowWidth && dst.y + dst.height >= pass.windowHeight;
+  if (!coversWindow) {
+    glViewport(0, 0, pass.windowWidth, pass.windowHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // A textured quad rather than a blit: blits into a multisampled window are not allowed.
+  DrawTextureQuad(offscreen_.color, dst, pass.windowWidth, pass.windowHeight);
+  glViewport(0, 0, pass.windowWidth, pass.windowHeight);
+  ++stats_.drawCalls;
+  stats_.offscreen = true;
+}
+
 void GlRenderer::Flush() {
   if (ready_) glFlush();
 }
 
-void GlRenderer::Finish(int fbW, int fbH) {
+void GlRenderer::Finish(const gl::RenderTarget& picture, int fbW, int fbH) {
   glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
   glViewport(0, 0, fbW, fbH);
-  DrawFinishTriangle();
+  DrawFinishTriangle(picture);
 }
 
-void GlRenderer::DrawFinishTriangle() {
+void GlRenderer::DrawFinishTriangle(const gl::RenderTarget& picture) {
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
@@ -1250,13 +1327,13 @@ void GlRenderer::DrawFinishTriangle() {
   glUseProgram(finishProgram_);
   const AtmosphereSettings& a = RenderSettings::atmosphere();
   glUniform1i(Uniform(finishProgram_, "u_picture"), 0);
-  glUniform2f(Uniform(finishProgram_, "u_texel"), 1.0f / float(scene_.width), 1.0f / float(scene_.height));
+  glUniform2f(Uniform(finishProgram_, "u_texel"), 1.0f / float(picture.width), 1.0f / float(picture.height));
   glUniform3f(Uniform(finishProgram_, "u_grade"), a.saturation, a.contrast, 0.0f);
   glUniform3f(Uniform(finishProgram_, "u_tint"), a.tint.r, a.tint.g, a.tint.b);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, scene_.color);
+  glBindTexture(GL_TEXTURE_2D, picture.color);
   glBindVertexArray(skyVao_);  // no attributes either
-  Mark(MixKey(kMixFinish, TargetOf(targetFbo_), false, kDepthOff, PictureKind(scene_)));
+  Mark(MixKey(kMixFinish, TargetOf(targetFbo_), false, kDepthOff, PictureKind(picture)));
   {
     SlowGlWatch watch("finish", 0);
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -1297,7 +1374,10 @@ void GlRenderer::DrawTextureQuad(unsigned texture, const PixelRect& dst, int win
   glBindVertexArray(0);
 }
 
-void GlRenderer::ReleaseOffscreen() { offscreen_.Release(); }
+void GlRenderer::ReleaseOffscreen() {
+  if (offscreen_.fbo && pendingPass_.targetFbo == offscreen_.fbo) windowPartDue_ = false;
+  offscreen_.Release();
+}
 
 void GlRenderer::DrawFrameScaled(int renderW, int renderH, const PixelRect& dst, int windowW, int windowH,
                                  const UiDrawList& ui) {
@@ -1307,24 +1387,17 @@ void GlRenderer::DrawFrameScaled(int renderW, int renderH, const PixelRect& dst,
     DrawFrame(windowW, windowH, ui);
     return;
   }
-  targetFbo_ = offscreen_.fbo;
-  DrawFrame(renderW, renderH, ui);
-  targetFbo_ = 0;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, offscreen_.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glDisable(GL_SCISSOR_TEST);
-  const bool coversWindow = dst.x <= 0 && dst.y <= 0 && dst.x + dst.width >= windowW && dst.y + dst.height >= windowH;
-  if (!coversWindow) {
-    glViewport(0, 0, windowW, windowH);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-  }
+  WindowPass pass;
+  pass.targetFbo = offscreen_.fbo;
+  pass.width = renderW;
+  pass.height = renderH;
+  pass.scaled = true;
+  pass.destination = dst;
+  pass.windowWidth = windowW;
+  pass.windowHeight = windowH;
+  DrawFrameInto(pass, ui);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  // A textured quad rather than a blit: blits into a multisampled window are not allowed.
-  DrawTextureQuad(offscreen_.color, dst, windowW, windowH);
   glViewport(0, 0, windowW, windowH);
-  ++stats_.drawCalls;
-  stats_.offscreen = true;
 }
 
 }  // namespace plat

@@ -6,7 +6,8 @@
 // Order: shadow map of the main light (from the first camera's view) -> for every enabled
 // camera in depth order: clear, opaque runs (instanced), the sky into what they left open,
 // transparent items far to near, particles -> edge smoothing and grading of the world's picture
-// -> the interface draw list over everything, sharp.
+// -> the interface draw list over everything, sharp. With edge smoothing the last two are drawn
+// at the start of the next frame (see CompleteFrame).
 //
 // Each opaque run picks the lit program variant it needs (texture, shadow, fog, lighting): on a
 // software rasteriser every pixel pays for all the code a program has, used or not.
@@ -30,11 +31,11 @@
 #include "platform/render/image.h"
 #include "platform/render/light.h"
 #include "platform/render/screen_presentation.h"
+#include "platform/render/ui_draw_list.h"
 
 namespace plat {
 
 class Camera;
-struct UiDrawList;
 
 struct RenderStats {
   int cameras = 0;
@@ -48,7 +49,9 @@ struct RenderStats {
   bool offscreen = false;  // drawn at a set resolution and scaled to the window
   // Milliseconds per pass, filled only while pass timing is on (it waits for the GPU after each
   // pass, so it slows the frame it measures: for benchmarks and the profiler, not for play).
-  double shadowMs = 0, camerasMs = 0, finishMs = 0, uiMs = 0;
+  // `windowMs`: the part drawn into the window (edge smoothing, the interface), for the frame
+  // before when edges are smoothed (see GlRenderer::CompleteFrame).
+  double shadowMs = 0, camerasMs = 0, windowMs = 0;
 };
 
 class GlRenderer {
@@ -78,7 +81,17 @@ class GlRenderer {
                        int windowHeight, const UiDrawList& ui);
   // Frees the offscreen target (the renderer calls it when drawing goes back to full size).
   void ReleaseOffscreen();
-  void ReleaseScene() { scene_.Release(); }
+  void ReleaseScene() {
+    windowPartDue_ = false;
+    for (gl::RenderTarget& picture : pictures_) picture.Release();
+  }
+  // With edge smoothing, a frame draws its world into the world's picture and leaves the rest
+  // (smoothing that picture into the window, the interface over it, the stretch of a set
+  // resolution) to the start of the next frame, while the rasteriser is still drawing the
+  // world: on software GL the next frame's game update and shadow map are set up meanwhile
+  // instead of waiting for it. The window therefore holds the frame before the one drawn last.
+  // This draws the rest of the last frame now, if it is still due (before a screenshot).
+  void CompleteFrame();
   const RenderStats& stats() const { return stats_; }
   void SetPassTiming(bool on) { passTiming_ = on; }
   // Hands what is drawn so far to the rasteriser without waiting for it.
@@ -145,7 +158,7 @@ class GlRenderer {
   void WarmDraw(unsigned frameFeatures, unsigned lighting, unsigned textureKind, bool blended);
   void WarmStream(bool interface, unsigned textureKind);
   void WarmFinish();
-  void DrawFinishTriangle();
+  void DrawFinishTriangle(const gl::RenderTarget& picture);
   bool ComputeShadow(Mat4& lightViewProjection);
   // Makes the map's texture and framebuffer at this size, filtered for this kind of shadow.
   void EnsureShadowMap(int size, LightShadows kind);
@@ -167,8 +180,31 @@ class GlRenderer {
   // Over the part of the viewport that looks up (the clear gave the rest its horizon colour).
   void DrawSky(const Camera& camera, const PixelRect& viewport);
   // Smooths the edges of the world's picture and grades it into the target framebuffer.
-  void Finish(int fbWidth, int fbHeight);
-  void DrawUi(const UiDrawList& ui, int fbWidth, int fbHeight);
+  void Finish(const gl::RenderTarget& picture, int fbWidth, int fbHeight);
+  // Where a frame ends up: its target (the window's framebuffer, or a set resolution's picture
+  // then stretched into `destination` of the window).
+  struct WindowPass {
+    unsigned targetFbo = 0;
+    int width = 0, height = 0;
+    bool scaled = false;
+    PixelRect destination;
+    int windowWidth = 0, windowHeight = 0;
+    bool operator==(const WindowPass&) const = default;
+  };
+  void DrawFrameInto(const WindowPass& pass, const UiDrawList& ui);
+  // The part of a frame drawn into the window once its world is in the target or the picture:
+  // the edge smoothing (when `finish`), the interface, the stretch of a set resolution.
+  void DrawWindowPart(const WindowPass& pass, bool finish);
+  // The interface as drawn: the list's geometry and each batch's texture on the card, kept
+  // for when the window part is drawn (the list's images may be gone by the next frame).
+  struct RecordedUiBatch {
+    unsigned texture = 0, textureKind = 0;
+    std::uint32_t firstIndex = 0, indexCount = 0;
+    bool clip = false;
+    UiRect scissor;
+  };
+  void RecordUi(const UiDrawList& ui);
+  void DrawRecordedUi(int fbWidth, int fbHeight);
   void DrawTextureQuad(unsigned texture, const PixelRect& destination, int windowWidth, int windowHeight);
 
   bool ready_ = false;
@@ -189,7 +225,18 @@ class GlRenderer {
   unsigned drawFbo_ = 0;
   bool finishing_ = false;
   gl::RenderTarget offscreen_;  // the set resolution
-  gl::RenderTarget scene_;      // the world before edge smoothing
+  // The world before edge smoothing, two by turns: the last frame's window part still reads the
+  // one its world went into while this frame draws into the other.
+  std::array<gl::RenderTarget, 2> pictures_;
+  int picture_ = 0;  // this frame's
+  // The last frame's window part, still to be drawn (see CompleteFrame), and where to.
+  bool windowPartDue_ = false;
+  int pendingPicture_ = 0;
+  WindowPass pendingPass_;
+  std::vector<UiVertex> uiVertices_;
+  std::vector<std::uint32_t> uiIndices_;
+  std::vector<RecordedUiBatch> uiBatches_;
+  float uiListWidth_ = 0, uiListHeight_ = 0;
   std::unordered_map<std::uint64_t, GpuMesh> meshes_;
   std::unordered_map<std::uint64_t, GpuTexture> textures_;
   unsigned whiteTexture_ = 0;

@@ -79,6 +79,8 @@ void RenderSystem::Render() {
   PresentPending();
   if (afterDraw) afterDraw();
   if (due) {
+    // The window part of this frame is otherwise drawn in the next one (GlRenderer::CompleteFrame).
+    gl_->CompleteFrame();
     SaveFramebufferPng(screenshot_.path, w, h);
     screenshot_.pending = false;
   }

@@ -1,6 +1,7 @@
 // Runs the demo screenshot in this process; the screenshot test starts it under a virtual
 // display. Disabled so a plain test run never opens a window.
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 
 #include "driver_programs.h"
 #include "window_readback.h"
+#include "platform/render/camera.h"
 #include "platform/render/demo_scene.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/screen.h"
@@ -39,21 +41,39 @@ TEST(RenderDemoChild, DISABLED_WritesScreenshot) {
   // the screenshot is what the last frame drew.
   const char* shownPath = std::getenv("PLIMTOR_DEMO_SHOWN");
   if (shownPath) options.afterFrames = [shownPath] { EXPECT_TRUE(plat::test::SaveWindowAsShown(shownPath)); };
+  // PLIMTOR_DEMO_ALTERNATE=1: even and odd frames differ in the world's background (red, green)
+  // and in the panel's colour (blue, yellow), so a picture tells which frame each came from.
+  const char* alternate = std::getenv("PLIMTOR_DEMO_ALTERNATE");
+  const bool alternating = alternate && std::string(alternate) == "1";
+  // PLIMTOR_DEMO_SHOT_FRAME: a file for the number of the frame the screenshot was taken in.
+  const char* shotFramePath = std::getenv("PLIMTOR_DEMO_SHOT_FRAME");
+  // PLIMTOR_DEMO_SHOT_AT: when the screenshot is due, in frames after the first (the last when unset).
+  if (const char* at = std::getenv("PLIMTOR_DEMO_SHOT_AT")) options.screenshotFrame = std::atoi(at);
+  int shotFrame = -1;
   size_t madeAhead = 0;
   options.beforeFrame = [&](int frame) {
     if (frame == 0) madeAhead = plat::test::DriverProgramsMade().size();
-    if (shownPath) {
+    if (shotFrame < 0 && std::filesystem::exists(out)) shotFrame = frame - 1;
+    const bool odd = frame % 2 == 1;
+    if (alternating && plat::Camera::main())
+      plat::Camera::main()->backgroundColor = odd ? plat::Color(0, 1, 0, 1) : plat::Color(1, 0, 0, 1);
+    if (shownPath || alternating) {
       // An interface panel, drawn last in every frame: magenta, a colour the scene has nowhere.
+      const glm::vec4 colour = !alternating ? glm::vec4(1, 0, 1, 1) : odd ? glm::vec4(1, 1, 0, 1) : glm::vec4(0, 0, 1, 1);
       plat::UiDrawList& ui = plat::UiDrawList::Current();
       ui.Clear();
       ui.screenSize = {float(plat::Screen::width()), float(plat::Screen::height())};
       ui.AddQuad(plat::UiRect{ui.screenSize.x * 0.1f, ui.screenSize.y * 0.75f, ui.screenSize.x * 0.4f, ui.screenSize.y * 0.1f},
-                 plat::UiRect{0, 0, 1, 1}, glm::vec4(1, 0, 1, 1));
+                 plat::UiRect{0, 0, 1, 1}, colour);
     }
   };
   EXPECT_EQ(plat::RunDemoScreenshot(out, 540, 960, frames ? std::atoi(frames) : 4,
                                     scale ? float(std::atof(scale)) : 1.0f, options),
             0);
+  if (shotFramePath) {
+    if (shotFrame < 0 && std::filesystem::exists(out)) shotFrame = (frames ? std::atoi(frames) : 4) - 1;
+    std::ofstream(shotFramePath) << shotFrame << "\n";
+  }
   if (unwarmedPath) {
     std::ofstream file(unwarmedPath);
     for (const std::string& mix : unwarmed) file << mix << "\n";

@@ -346,3 +346,52 @@ TEST(Screenshot, TheWindowShowsWholeFrames) {
     EXPECT_GT(shownPanel, drawnPanel * 9 / 10) << "the window shows a frame without its interface";
   }
 }
+
+// Edge smoothing holds a frame's window part (the smoothing, the interface) over to the next
+// frame. Every picture, shown in the window or saved, must still pair a world with the interface
+// of its own frame, and the screenshot must be of the frame just drawn. The child alternates
+// both from frame to frame (see demo_child.cpp): red world with a blue panel, green with yellow.
+// The screenshot comes early, so the frames after it are held over as usual.
+TEST(Screenshot, EachWorldPictureCarriesItsOwnInterface) {
+  if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
+  for (const char* scale : {"1", "0.5"}) {
+    SCOPED_TRACE(scale);
+    const std::string stem = testing::TempDir() + "plimtor_alternate_" + std::to_string(getpid());
+    const std::string shownPng = stem + ".png", shotFrameFile = stem + ".frame";
+    std::filesystem::remove(shownPng);
+    Image drawn, shown;
+    ASSERT_TRUE(DemoShot("alternate", scale, drawn,
+                         "PLIMTOR_DEMO_ALTERNATE=1 PLIMTOR_DEMO_FRAMES=8 PLIMTOR_DEMO_SHOT_AT=3 PLIMTOR_DEMO_SHOWN='" + shownPng +
+                             "' PLIMTOR_DEMO_SHOT_FRAME='" + shotFrameFile + "'"));
+    const bool readBack = ReadPng(shownPng, shown);
+    std::filesystem::remove(shownPng);
+    int shotFrame = -1;
+    std::ifstream(shotFrameFile) >> shotFrame;
+    std::filesystem::remove(shotFrameFile);
+    ASSERT_GE(shotFrame, 1) << "the child did not say when it took the screenshot";
+    // Which frame a picture's corner (background) and panel say it is: 0 even, 1 odd, -1 neither.
+    const auto parity = [](const Image& img, int x, int y) {
+      const std::uint8_t* p = img.At(x, y);
+      if (p[0] > 200 && p[1] < 60 && p[2] < 60) return 0;  // red world
+      if (p[0] < 60 && p[1] > 200 && p[2] < 60) return 1;  // green world
+      if (p[0] < 60 && p[1] < 60 && p[2] > 200) return 0;  // blue panel
+      if (p[0] > 200 && p[1] > 200 && p[2] < 60) return 1;  // yellow panel
+      return -1;
+    };
+    const auto check = [&](const Image& img, const char* what) {
+      const int world = parity(img, 4, 4);
+      const int panel = parity(img, img.width * 3 / 10, img.height * 8 / 10);
+      EXPECT_NE(world, -1) << what << ": the corner is not the background";
+      EXPECT_NE(panel, -1) << what << ": no panel";
+      EXPECT_EQ(world, panel) << what << ": the world of one frame with the interface of another";
+      return world;
+    };
+    EXPECT_EQ(check(drawn, "screenshot"), shotFrame % 2) << "the screenshot is not of the frame it was taken in";
+#ifdef PLIMTOR_TEST_X11
+    ASSERT_TRUE(readBack) << "nothing read from the window";
+    check(shown, "window");
+#else
+    (void)readBack;
+#endif
+  }
+}
