@@ -59,7 +59,13 @@ void BuildDemoScene(Scene& scene, const DemoSceneOptions& options) {
 
   // The ground only receives: a plane under everything never shades anything.
   Shape(scene, "Ground", meshgen::Plane({60, 60}), ground, {0, 0, 0})->GetComponent<MeshRenderer>()->castShadows = false;
-  Shape(scene, "Box", meshgen::Box(Vec3(2)), red, {-3, 1, 0}, {0, 25, 0});
+  if (options.denseBox) {
+    MeshPtr dense = meshgen::RoundedBox(Vec3(2), 12, 0.05f, 2)->Clone();
+    if (options.denseBoxCastsEveryCell) dense->SetShadowTriangles({});
+    Shape(scene, "Box", std::move(dense), red, {2.0f, 1, -5}, {0, 25, 0});
+  } else {
+    Shape(scene, "Box", meshgen::Box(Vec3(2)), red, {-3, 1, 0}, {0, 25, 0});
+  }
   Shape(scene, "Cylinder", meshgen::Cylinder(0.8f, 2.5f, 32), blue, {0.5f, 1.25f, 1.5f});
   Shape(scene, "Sphere", meshgen::Sphere(1.1f, 32, 20), yellow, {3.5f, 1.1f, -0.5f});
   Shape(scene, "Ramp", meshgen::Ramp({3, 1.2f, 4}), grey, {-1.0f, 0.6f, 5.5f});

@@ -14,6 +14,11 @@ struct DemoSceneOptions {
   int extraObjects = 0;  // more shapes in a grid (the benchmark asks for a few hundred)
   bool text = true;
   bool particles = true;
+  // The red box as a dense rounded box (many cells a side, like a car's panels) instead of six
+  // quads, in front where its shadow is seen; with `denseBoxCastsEveryCell` its shadow is drawn
+  // from all of its cells rather than its coarse shadow triangles.
+  bool denseBox = false;
+  bool denseBoxCastsEveryCell = false;
   // Sky gradient, distance fog and colour grading as the game's levels have them.
   bool atmosphere = false;
   // When set, RunDemoScreenshot fills it with the program mixes it drew that the renderer's

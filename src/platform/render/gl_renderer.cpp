@@ -265,9 +265,19 @@ GlRenderer::GpuMesh* GlRenderer::MeshFor(const Mesh& mesh) {
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch_.size() * sizeof(float)), scratch_.data(), GL_STATIC_DRAW);
+  // The shadow triangles follow the triangles in the same buffer: the shadow pass draws from an
+  // offset, with the array as it is.
+  const auto& tri = mesh.triangles();
+  const auto& shadowTri = mesh.shadowTriangles();
+  const std::uint32_t* indices = tri.data();
+  if (!shadowTri.empty()) {
+    scratchIndices_.assign(tri.begin(), tri.end());
+    scratchIndices_.insert(scratchIndices_.end(), shadowTri.begin(), shadowTri.end());
+    indices = scratchIndices_.data();
+  }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.triangles().size() * sizeof(std::uint32_t)),
-               mesh.triangles().data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr((tri.size() + shadowTri.size()) * sizeof(std::uint32_t)), indices,
+               GL_STATIC_DRAW);
   if (fresh) {
     // Pointed once and never again: software GL works a vertex array's layout out anew, and
     // makes new vertex programs for it, once its attributes keep being re-pointed. So each
@@ -288,7 +298,8 @@ GlRenderer::GpuMesh* GlRenderer::MeshFor(const Mesh& mesh) {
     }
     PointInstanceAttributes();
   }
-  g.indexCount = int(mesh.triangles().size());
+  g.indexCount = int(tri.size());
+  g.shadowIndexCount = int(shadowTri.size());
   g.version = mesh.version();
   ++stats_.meshUploads;
   return &g;
@@ -808,7 +819,11 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const std::vector
     glBindVertexArray(g->vao);
     {
       SlowGlWatch watch(shadowPass ? "shadow casters" : "opaque run, lit variant", bound);
-      glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(run.count));
+      if (shadowPass && g->shadowIndexCount > 0)
+        glDrawElementsInstanced(GL_TRIANGLES, g->shadowIndexCount, GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(size_t(g->indexCount) * sizeof(std::uint32_t)), GLsizei(run.count));
+      else
+        glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(run.count));
     }
     ++stats_.drawCalls;
     stats_.instances += int(run.count);

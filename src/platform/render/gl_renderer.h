@@ -107,6 +107,7 @@ class GlRenderer {
     unsigned vao = 0, vbo = 0, ibo = 0;
     std::uint64_t version = 0;
     int indexCount = 0;
+    int shadowIndexCount = 0;  // the mesh's shadow triangles, after its triangles in the buffer
     std::uint64_t lastUsed = 0;
   };
   struct GpuTexture {

@@ -1,5 +1,6 @@
 #include "platform/render/mesh.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "platform/core/log.h"
@@ -26,12 +27,18 @@ std::shared_ptr<Mesh> Mesh::Clone() const {
   copy->colors_ = colors_;
   copy->uv_ = uv_;
   copy->triangles_ = triangles_;
+  copy->shadowTriangles_ = shadowTriangles_;
+  copy->shadowIndexEnd_ = shadowIndexEnd_;
   copy->bounds_ = bounds_;
   return copy;
 }
 
 void Mesh::SetVertices(std::vector<Vec3> v) {
   vertices_ = std::move(v);
+  if (shadowIndexEnd_ > vertices_.size()) {
+    shadowTriangles_.clear();
+    shadowIndexEnd_ = 0;
+  }
   MarkChanged();
 }
 void Mesh::SetNormals(std::vector<Vec3> n) {
@@ -48,6 +55,8 @@ void Mesh::SetUV(std::vector<Vec2> uv) {
 }
 
 void Mesh::SetTriangles(std::vector<std::uint32_t> t) {
+  shadowTriangles_.clear();
+  shadowIndexEnd_ = 0;
   const std::size_t whole = t.size() - t.size() % 3;
   if (whole != t.size()) Log::Warning("Mesh '" + name + "': index count is not a multiple of 3");
   triangles_.clear();
@@ -68,7 +77,23 @@ void Mesh::SetTriangles(std::vector<std::uint32_t> t) {
   MarkChanged();
 }
 
+void Mesh::SetShadowTriangles(std::vector<std::uint32_t> t) {
+  shadowTriangles_.clear();
+  shadowIndexEnd_ = 0;
+  std::uint32_t end = 0;
+  for (std::uint32_t i : t) end = std::max(end, i + 1);
+  if (t.size() % 3 != 0 || end > vertices_.size()) {
+    Log::Warning("Mesh '" + name + "': shadow triangles dropped (index count not a multiple of 3, or an index past the vertex count)");
+  } else {
+    shadowTriangles_ = std::move(t);
+    shadowIndexEnd_ = end;
+  }
+  MarkChanged();
+}
+
 void Mesh::Clear() {
+  shadowTriangles_.clear();
+  shadowIndexEnd_ = 0;
   vertices_.clear();
   normals_.clear();
   colors_.clear();

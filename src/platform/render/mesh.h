@@ -33,13 +33,20 @@ class Mesh {
   const std::vector<Color>& colors() const { return colors_; }
   const std::vector<Vec2>& uv() const { return uv_; }
   const std::vector<std::uint32_t>& triangles() const { return triangles_; }
+  // A coarser set of triangles over the same vertices, which the shadow map draws instead when
+  // it is not empty: a dense panel's shadow looks the same from far fewer triangles, and since
+  // the vertices are shared it still follows every dent.
+  const std::vector<std::uint32_t>& shadowTriangles() const { return shadowTriangles_; }
 
   void SetVertices(std::vector<Vec3> v);
   void SetNormals(std::vector<Vec3> n);
   void SetColors(std::vector<Color> c);
   void SetUV(std::vector<Vec2> uv);
   // Indices, three per triangle; any index out of range drops that triangle with a warning.
+  // Setting the triangles clears the shadow triangles (they were made for the old ones).
   void SetTriangles(std::vector<std::uint32_t> t);
+  // Indices, three per triangle; a set with any index out of range is dropped with a warning.
+  void SetShadowTriangles(std::vector<std::uint32_t> t);
   std::vector<Vec3>& EditVertices() { MarkChanged(); return vertices_; }
   std::vector<Vec3>& EditNormals() { MarkChanged(); return normals_; }
   std::vector<Color>& EditColors() { MarkChanged(); return colors_; }
@@ -69,6 +76,8 @@ class Mesh {
   std::vector<Color> colors_;
   std::vector<Vec2> uv_;
   std::vector<std::uint32_t> triangles_;
+  std::vector<std::uint32_t> shadowTriangles_;
+  std::uint32_t shadowIndexEnd_ = 0;  // one past the largest index the shadow triangles use
   Bounds bounds_;
 };
 

@@ -14,11 +14,27 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
+// The lines of a grid the shadow triangles keep: every line of the bands before `flatFirst` and
+// after `flatLast` (a rounded box's bevels), and across the flat part between them at most
+// kShadowCells cells, whose ends fall on lines of the full grid.
+constexpr int kShadowCells = 3;
+std::vector<int> ShadowLines(int lineCount, int flatFirst, int flatLast) {
+  std::vector<int> kept;
+  const int stride = std::max(1, (flatLast - flatFirst + kShadowCells - 1) / kShadowCells);
+  for (int i = 0; i < lineCount; ++i)
+    if (i <= flatFirst || i >= flatLast || (i - flatFirst) % stride == 0) kept.push_back(i);
+  return kept;
+}
+
 struct Builder {
   std::vector<Vec3> positions;
   std::vector<Vec3> normals;
   std::vector<Vec2> uvs;
   std::vector<std::uint32_t> indices;
+  std::vector<std::uint32_t> shadowIndices;  // coarser cells over the same vertices (Mesh::shadowTriangles)
+  // A triangle added outside a grid has no coarse counterpart: the mesh then casts with all of its own.
+  bool shadowIncomplete = false;
+  bool inGrid = false;
 
   std::uint32_t Add(const Vec3& p, const Vec3& n, const Vec2& uv) {
     positions.push_back(p);
@@ -27,10 +43,35 @@ struct Builder {
     return static_cast<std::uint32_t>(positions.size() - 1);
   }
   // Adds triangle a, b, c wound so that its face normal agrees with `outward`.
-  void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c, const Vec3& outward) {
+  void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c, const Vec3& outward,
+                std::vector<std::uint32_t>* into = nullptr) {
     const Vec3 face = glm::cross(positions[b] - positions[a], positions[c] - positions[a]);
     if (glm::dot(face, outward) < 0) std::swap(b, c);
-    indices.insert(indices.end(), {a, b, c});
+    if (!into && !inGrid) shadowIncomplete = true;
+    std::vector<std::uint32_t>& list = into ? *into : indices;
+    list.insert(list.end(), {a, b, c});
+  }
+  // The cells of a grid of `row` vertices a row starting at `base`, two triangles each: every
+  // cell, and the coarse cells between the kept lines for the shadow.
+  void GridCells(std::uint32_t base, std::uint32_t row, std::uint32_t rows, const Vec3& outward,
+                 const std::vector<int>& keptU, const std::vector<int>& keptV) {
+    inGrid = true;
+    for (std::uint32_t j = 0; j + 1 < rows; ++j)
+      for (std::uint32_t i = 0; i + 1 < row; ++i) {
+        const std::uint32_t a = base + j * row + i, c = a + row + 1;
+        Triangle(a, a + 1, c, outward);
+        Triangle(a, c, a + row, outward);
+      }
+    inGrid = false;
+    for (size_t j = 0; j + 1 < keptV.size(); ++j)
+      for (size_t i = 0; i + 1 < keptU.size(); ++i) {
+        const std::uint32_t a = base + std::uint32_t(keptV[j]) * row + std::uint32_t(keptU[i]);
+        const std::uint32_t b = base + std::uint32_t(keptV[j]) * row + std::uint32_t(keptU[i + 1]);
+        const std::uint32_t c = base + std::uint32_t(keptV[j + 1]) * row + std::uint32_t(keptU[i + 1]);
+        const std::uint32_t d = base + std::uint32_t(keptV[j + 1]) * row + std::uint32_t(keptU[i]);
+        Triangle(a, b, c, outward, &shadowIndices);
+        Triangle(a, c, d, outward, &shadowIndices);
+      }
   }
   // A flat grid from `origin` spanning u and v, facing `normal`.
   void Grid(const Vec3& origin, const Vec3& u, const Vec3& v, const Vec3& normal, int nu, int nv) {
@@ -40,13 +81,8 @@ struct Builder {
         const float s = float(i) / nu, t = float(j) / nv;
         Add(origin + u * s + v * t, normal, {s, t});
       }
-    const auto row = static_cast<std::uint32_t>(nu + 1);
-    for (int j = 0; j < nv; ++j)
-      for (int i = 0; i < nu; ++i) {
-        const std::uint32_t a = base + j * row + i, b = a + 1, c = a + row + 1, d = a + row;
-        Triangle(a, b, c, normal);
-        Triangle(a, c, d, normal);
-      }
+    GridCells(base, std::uint32_t(nu + 1), std::uint32_t(nv + 1), normal, ShadowLines(nu + 1, 0, nu),
+              ShadowLines(nv + 1, 0, nv));
   }
   MeshPtr Build(const std::string& name) {
     auto mesh = std::make_shared<Mesh>(name);
@@ -54,6 +90,8 @@ struct Builder {
     mesh->SetNormals(std::move(normals));
     mesh->SetUV(std::move(uvs));
     mesh->SetTriangles(std::move(indices));  // also recalculates the bounds
+    if (!shadowIncomplete && !shadowIndices.empty() && shadowIndices.size() < mesh->triangles().size())
+      mesh->SetShadowTriangles(std::move(shadowIndices));
     return mesh;
   }
 };
@@ -119,8 +157,9 @@ std::vector<float> RoundedAxis(float half, float radius, int segments, int steps
 }
 
 // One face of the rounded box before rounding: a grid over the axis lines of u and v at `w`
-// along the face's normal axis.
-void RoundedFace(Builder& b, int normalAxis, float sign, const Vec3& half, const std::vector<float>* axes) {
+// along the face's normal axis; `bevelLines` lines at each end of an axis are its rounded bands.
+void RoundedFace(Builder& b, int normalAxis, float sign, const Vec3& half, const std::vector<float>* axes,
+                 int bevelLines) {
   const int ua = (normalAxis + 1) % 3, va = (normalAxis + 2) % 3;
   const std::vector<float>& us = axes[ua];
   const std::vector<float>& vs = axes[va];
@@ -135,13 +174,11 @@ void RoundedFace(Builder& b, int normalAxis, float sign, const Vec3& half, const
       p[va] = vs[j];
       b.Add(p, n, {(us[i] / half[ua] + 1) * 0.5f, (vs[j] / half[va] + 1) * 0.5f});
     }
-  const auto row = static_cast<std::uint32_t>(us.size());
-  for (std::uint32_t j = 0; j + 1 < vs.size(); ++j)
-    for (std::uint32_t i = 0; i + 1 < row; ++i) {
-      const std::uint32_t a = base + j * row + i, c = a + row + 1;
-      b.Triangle(a, a + 1, c, n);
-      b.Triangle(a, c, a + row, n);
-    }
+  const auto kept = [bevelLines](const std::vector<float>& lines) {
+    const int count = int(lines.size());
+    return ShadowLines(count, std::min(bevelLines, count - 1), std::max(count - 1 - bevelLines, 0));
+  };
+  b.GridCells(base, std::uint32_t(us.size()), std::uint32_t(vs.size()), n, kept(us), kept(vs));
 }
 
 }  // namespace
@@ -157,7 +194,7 @@ MeshPtr RoundedBox(const Vec3& size, int segments, float radius, int bevelSteps,
                                       RoundedAxis(half.z, radius, segments, bevelSteps)};
   Builder b;
   for (int axis = 0; axis < 3; ++axis)
-    for (float sign : {1.0f, -1.0f}) RoundedFace(b, axis, sign, half, axes);
+    for (float sign : {1.0f, -1.0f}) RoundedFace(b, axis, sign, half, axes, bevelSteps);
   // Round: every point moves onto the inner box grown by the radius; then narrow the top.
   const Vec3 inner = half - Vec3(radius);
   for (Vec3& p : b.positions) {

@@ -26,6 +26,11 @@ TEST(RenderDemoChild, DISABLED_WritesScreenshot) {
   plat::DemoSceneOptions options;
   const char* sky = std::getenv("PLIMTOR_DEMO_SKY");
   options.atmosphere = sky && std::string(sky) == "1";
+  // PLIMTOR_DEMO_DENSE=1: the red box made of many cells, =every: casting from every cell
+  // (see DemoSceneOptions::denseBox).
+  const char* dense = std::getenv("PLIMTOR_DEMO_DENSE");
+  options.denseBox = dense && (std::string(dense) == "1" || std::string(dense) == "every");
+  options.denseBoxCastsEveryCell = dense && std::string(dense) == "every";
   const char* smooth = std::getenv("PLIMTOR_DEMO_SMOOTH");
   plat::QualitySettings::edgeSmoothing() = !(smooth && std::string(smooth) == "0");
   // PLIMTOR_DEMO_UNWARMED: a file for the program mixes drawn that the warm-up had not made.

@@ -23,10 +23,10 @@ struct ShapeCase {
 
 // Every triangle's face normal must point away from the solid's centre, and the stored vertex
 // normals must agree with the face they belong to.
-void ExpectOutward(const Mesh& m, const char* name, Vec3 centre) {
+void ExpectOutward(const Mesh& m, const char* name, Vec3 centre, const std::vector<std::uint32_t>* triangles = nullptr) {
   const auto& v = m.vertices();
   const auto& n = m.normals();
-  const auto& t = m.triangles();
+  const auto& t = triangles ? *triangles : m.triangles();
   for (size_t i = 0; i < t.size(); i += 3) {
     const Vec3 a = v[t[i]], b = v[t[i + 1]], c = v[t[i + 2]];
     const Vec3 face = glm::cross(b - a, c - a);
@@ -36,6 +36,13 @@ void ExpectOutward(const Mesh& m, const char* name, Vec3 centre) {
     for (int k = 0; k < 3; ++k)
       EXPECT_GT(glm::dot(n[t[i + k]], face), 0.0f) << name << " normal disagrees with face " << i / 3;
   }
+}
+
+float Area(const Mesh& m, const std::vector<std::uint32_t>& t) {
+  float area = 0;
+  for (size_t i = 0; i + 2 < t.size(); i += 3)
+    area += 0.5f * glm::length(glm::cross(m.vertices()[t[i + 1]] - m.vertices()[t[i]], m.vertices()[t[i + 2]] - m.vertices()[t[i]]));
+  return area;
 }
 
 }  // namespace
@@ -222,4 +229,58 @@ TEST(Mesh, TrianglesPastTheVertexCountAreDropped) {
   m.SetVertices({{0, 0, 0}});
   m.RecalculateNormals();
   EXPECT_EQ(m.normals().size(), 1u);
+}
+
+// The shadow map draws a dense shape's coarse triangles: they must wrap the same solid (the same
+// surface, facing out, since the shadow pass culls faces turned away) over the same vertices,
+// with far fewer triangles. Shapes with nothing to spare keep casting with their own.
+TEST(MeshGenerators, ShadowTrianglesWrapTheSameSolidWithFewerCells) {
+  struct Case {
+    const char* name;
+    MeshPtr mesh;
+    int shadowTriangles;  // 0: none, the mesh casts with its own
+  };
+  const Case cases[] = {
+      // 10 flat segments become 3 cells (4, 4 and 2 wide), the 2 bevel lines at each end stay:
+      // 15 lines per axis become 8.
+      {"car body", meshgen::RoundedBox({1.671f, 0.5952f, 4.171f}, 10, 0.08f, 2), 6 * 7 * 7 * 2},
+      {"rounded box without radius", meshgen::RoundedBox({1, 1, 1}, 9, 0.0f, 2), 6 * 3 * 3 * 2},
+      // A door: 15 x 13 cells on its big sides, one across its thickness.
+      {"body panel", meshgen::BodyPanel({1.4371f, 0.04f, 1.2513f}, 0.1f), 2 * (3 * 3 + 3 * 1 + 3 * 1) * 2},
+      {"subdivided box 3", meshgen::SubdividedBox({1, 1, 1}, 3), 0},
+      {"cylinder", meshgen::Cylinder(0.5f, 2, 12), 0},
+  };
+  for (const Case& c : cases) {
+    const Mesh& m = *c.mesh;
+    const auto& shadow = m.shadowTriangles();
+    EXPECT_EQ(int(shadow.size() / 3), c.shadowTriangles) << c.name;
+    if (shadow.empty()) continue;
+    EXPECT_LT(shadow.size() * 2, m.triangles().size()) << c.name;
+    for (std::uint32_t i : shadow) ASSERT_LT(i, std::uint32_t(m.vertexCount())) << c.name;
+    ExpectOutward(m, c.name, Vec3(0), &shadow);
+    EXPECT_NEAR(Area(m, shadow), Area(m, m.triangles()), Area(m, m.triangles()) * 1e-3f) << c.name;
+  }
+}
+
+TEST(Mesh, ShadowTrianglesGoWithTheTrianglesTheyWereMadeFor) {
+  Log::ClearEntries();
+  MeshPtr box = meshgen::RoundedBox({1, 1, 1}, 9, 0.1f, 2);
+  ASSERT_FALSE(box->shadowTriangles().empty());
+  EXPECT_EQ(box->Clone()->shadowTriangles(), box->shadowTriangles());
+  // Dents move vertices and keep them.
+  box->EditVertices()[0] += Vec3(0, -0.1f, 0);
+  EXPECT_FALSE(box->shadowTriangles().empty());
+  // New triangles are a new shape.
+  MeshPtr retriangulated = box->Clone();
+  retriangulated->SetTriangles(std::vector<std::uint32_t>(box->triangles()));
+  EXPECT_TRUE(retriangulated->shadowTriangles().empty());
+  // Fewer vertices than they use, or a set that reaches past the vertices: none, never out of range.
+  MeshPtr shrunk = box->Clone();
+  shrunk->SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  EXPECT_TRUE(shrunk->shadowTriangles().empty());
+  shrunk->SetShadowTriangles({0, 1, 2, 0, 2, 3});
+  EXPECT_TRUE(shrunk->shadowTriangles().empty());
+  EXPECT_FALSE(Log::Entries().empty());
+  shrunk->SetShadowTriangles({0, 1, 2});
+  EXPECT_EQ(shrunk->shadowTriangles().size(), 3u);
 }

@@ -395,3 +395,25 @@ TEST(Screenshot, EachWorldPictureCarriesItsOwnInterface) {
 #endif
   }
 }
+
+// A dense shape casts from its coarse shadow triangles (see Mesh::shadowTriangles): its shadow
+// must come out as it does from all of its cells, here a rounded box of 12 cells a side in front.
+TEST(Screenshot, ADenseShapeCastsTheSameShadowFromItsCoarseCells) {
+  if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
+  Image coarse, every;
+  ASSERT_TRUE(DemoShot("dense_coarse", "1", coarse, "PLIMTOR_DEMO_DENSE=1"));
+  ASSERT_TRUE(DemoShot("dense_every", "1", every, "PLIMTOR_DEMO_DENSE=every"));
+  ASSERT_EQ(coarse.width, every.width);
+  ASSERT_EQ(coarse.height, every.height);
+  int differing = 0, shadowed = 0;
+  for (int y = 0; y < every.height; ++y)
+    for (int x = 0; x < every.width; ++x) {
+      const std::uint8_t* a = coarse.At(x, y);
+      const std::uint8_t* b = every.At(x, y);
+      differing += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 40;
+      const bool greenish = b[1] > b[0] + 15 && b[1] > b[2] + 15;
+      shadowed += y > every.height / 2 && greenish && Luma(b) < 110;
+    }
+  EXPECT_GT(shadowed, 5000) << "the box casts no shadow where the test looks";
+  EXPECT_LT(differing, every.width * every.height / 500) << "the coarse cells cast another shadow";
+}
