@@ -94,16 +94,47 @@ std::shared_ptr<Image> RasterizePicture(GameObject& root, const PictureView& vie
     const Vec2 a = toPixel(t.a), b = toPixel(t.b), c = toPixel(t.c);
     const float area = Edge(a, b, c);
     if (std::abs(area) < 1e-6f) continue;
-    const int x0 = std::max(0, int(std::floor(std::min({a.x, b.x, c.x}))));
-    const int x1 = std::min(view.width - 1, int(std::ceil(std::max({a.x, b.x, c.x}))));
-    const int y0 = std::max(0, int(std::floor(std::min({a.y, b.y, c.y}))));
-    const int y1 = std::min(view.height - 1, int(std::ceil(std::max({a.y, b.y, c.y}))));
+    // The pixels whose centres lie within the triangle's box.
+    const int x0 = std::max(0, int(std::ceil(std::min({a.x, b.x, c.x}) - 0.5f)));
+    const int x1 = std::min(view.width - 1, int(std::floor(std::max({a.x, b.x, c.x}) - 0.5f)));
+    const int y0 = std::max(0, int(std::ceil(std::min({a.y, b.y, c.y}) - 0.5f)));
+    const int y1 = std::min(view.height - 1, int(std::floor(std::max({a.y, b.y, c.y}) - 0.5f)));
+    // Along a row each weight only grows, only falls or stays, so the pixels inside are one run
+    // (exactly so in floating point too: each step of the sums below keeps the order of x). Its
+    // start is near the first pixel where every growing weight is no longer negative, found by
+    // halving; the first pixel out after the run ends the row. Thin slanted triangles (bevels, wheel
+    // sides) otherwise cost their whole bounding box.
+    const bool grows[3] = {(c.y - b.y) * area < 0, (a.y - c.y) * area < 0, (b.y - a.y) * area < 0};
+    const auto weights = [&](int x, int y, float w[3]) {
+      const Vec2 p{x + 0.5f, y + 0.5f};
+      w[0] = Edge(b, c, p) / area;
+      w[1] = Edge(c, a, p) / area;
+      w[2] = Edge(a, b, p) / area;
+    };
+    const auto grownIn = [&](int x, int y) {
+      float w[3];
+      weights(x, y, w);
+      return !(grows[0] && w[0] < 0) && !(grows[1] && w[1] < 0) && !(grows[2] && w[2] < 0);
+    };
     for (int y = y0; y <= y1; ++y) {
-      for (int x = x0; x <= x1; ++x) {
-        const Vec2 p{x + 0.5f, y + 0.5f};
+      int start = x0, end = x1 + 1;  // the first x with every growing weight in lies in [start, end]
+      // (Halving pays only across wide boxes; a narrow row is scanned from its start.)
+      while (end - start > 8) {
+        const int mid = start + (end - start) / 2;
+        if (grownIn(mid, y)) end = mid;
+        else start = mid + 1;
+      }
+      bool entered = false;
+      for (int x = start; x <= x1; ++x) {
         // Both windings are drawn: the pictures need no back-face culling.
-        const float w0 = Edge(b, c, p) / area, w1 = Edge(c, a, p) / area, w2 = Edge(a, b, p) / area;
-        if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+        float w[3];
+        weights(x, y, w);
+        const float w0 = w[0], w1 = w[1], w2 = w[2];
+        if (w0 < 0 || w1 < 0 || w2 < 0) {
+          if (entered) break;
+          continue;
+        }
+        entered = true;
         const float z = w0 * t.a.z + w1 * t.b.z + w2 * t.c.z;
         float& zb = depth[size_t(y) * view.width + x];
         if (z >= zb) continue;
