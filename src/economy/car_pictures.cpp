@@ -1,5 +1,8 @@
 #include "economy/car_pictures.h"
 
+#include <map>
+#include <vector>
+
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/render/picture_raster.h"
@@ -24,25 +27,44 @@ std::shared_ptr<plat::Image> PlainCard() {
   return image;
 }
 
+plat::PictureView View() {
+  plat::PictureView view;
+  view.width = kWidth;
+  view.height = kHeight;
+  return view;
+}
+
+// Cars whose triangles were collected (Prepare) and are not pictured yet.
+std::map<std::string, std::vector<plat::PictureTriangle>>& Prepared() {
+  static std::map<std::string, std::vector<plat::PictureTriangle>> prepared;
+  return prepared;
+}
+
 // The car template instantiated under a switched-off holder (none of its components wakes up),
-// pictured, and removed again at once.
-std::shared_ptr<plat::Image> Draw(const std::string& carName) {
+// its triangles collected, and removed again at once. False when there is no template.
+bool Collect(const std::string& carName, std::vector<plat::PictureTriangle>& triangles) {
   plat::Scene* scene = plat::Scene::Current();
   plat::TemplatePtr t = plat::Resources::Load(kCarFolder + carName);
-  if (!scene || !t) {
+  if (!scene || !t) return false;
+  plat::GameObject* holder = scene->CreateObject("CarPictureHolder");
+  holder->SetActive(false);
+  if (plat::GameObject* car = plat::Resources::Instantiate(*t, holder))
+    triangles = plat::CollectPictureTriangles(*car, View());
+  scene->DestroyImmediate(holder);
+  return true;
+}
+
+std::shared_ptr<plat::Image> Draw(const std::string& carName) {
+  std::vector<plat::PictureTriangle> triangles;
+  auto prepared = Prepared().find(carName);
+  if (prepared != Prepared().end()) {
+    triangles = std::move(prepared->second);
+    Prepared().erase(prepared);
+  } else if (!Collect(carName, triangles)) {
     plat::Log::Warning("CarPictures", "No car template " + std::string(kCarFolder) + carName + "; its picture is a plain card");
     return PlainCard();
   }
-  plat::GameObject* holder = scene->CreateObject("CarPictureHolder");
-  holder->SetActive(false);
-  std::shared_ptr<plat::Image> picture;
-  if (plat::GameObject* car = plat::Resources::Instantiate(*t, holder)) {
-    plat::PictureView view;
-    view.width = kWidth;
-    view.height = kHeight;
-    picture = plat::RasterizePicture(*car, view);
-  }
-  scene->DestroyImmediate(holder);
+  std::shared_ptr<plat::Image> picture = plat::RasterizeTriangles(triangles, View());
   if (!picture) {
     plat::Log::Warning("CarPictures", "Car " + carName + " draws nothing; its picture is a plain card");
     return PlainCard();
@@ -59,6 +81,13 @@ void Make(const std::string& carName) {
 
 std::string PictureSpriteName(const std::string& carName) { return "CarPicture/" + carName; }
 std::string SilhouetteSpriteName(const std::string& carName) { return "CarSilhouette/" + carName; }
+
+void Prepare(const std::string& carName) {
+  if (HasPicture(carName) || Prepared().count(carName)) return;
+  std::vector<plat::PictureTriangle> triangles;
+  // Without a template there is nothing to keep: Picture() then says so and makes the card.
+  if (Collect(carName, triangles)) Prepared()[carName] = std::move(triangles);
+}
 
 bool HasPicture(const std::string& carName) { return plat::SpriteLibrary::Find(PictureSpriteName(carName)) != nullptr; }
 

@@ -14,6 +14,10 @@ inline constexpr const char* kCarFolder = "cars/";
 
 // A car without a template (or one that draws nothing) gets a plain card with a log line.
 plat::SpriteRef Picture(const std::string& carName);
+// The first half of making a car's picture (its template built and its triangles collected),
+// so that the other half (drawing them) can go into the next frame: each is a few
+// milliseconds. Picture() finishes it, or does all of it when nothing was prepared.
+void Prepare(const std::string& carName);
 plat::SpriteRef Silhouette(const std::string& carName);
 // The picture was made already (Picture only looks it up).
 bool HasPicture(const std::string& carName);

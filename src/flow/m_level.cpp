@@ -281,11 +281,13 @@ plat::Coroutine M_Level::CreateLevelIE() {
       ShowLoadProgress(0.5f + CarLoadRequest->progress() * 0.5f);
       co_await plat::NextFrame{};
     }
-    // In a window the pictures the wheel of fortune is about to show are drawn first, one a
-    // frame behind the overlay, rather than all in the frame that builds the level. Headless
-    // runs keep their frames as they were.
+    // In a window the pictures the wheel of fortune is about to show are drawn first behind the
+    // overlay, each over two frames (its triangles, then the picture), rather than all in the
+    // frame that builds the level. Headless runs keep their frames as they were.
     if (IsCurrentlevelTypeChange && !plat::Resources::IsDeterministic()) {
       for (const std::string& car : PicturesStillToDraw()) {
+        car_pictures::Prepare(car);
+        co_await plat::NextFrame{};
         car_pictures::Picture(car);
         co_await plat::NextFrame{};
       }

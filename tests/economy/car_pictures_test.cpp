@@ -44,3 +44,24 @@ TEST_F(EconomyTest, ACarWithoutATemplateGetsAPlainCardAndALogLine) {
   for (const auto& e : plat::Log::Entries()) logged |= e.message.find("cars/Car_99") != std::string::npos;
   EXPECT_TRUE(logged);
 }
+
+// The level draws a picture over two frames: Prepare (the template built, its triangles kept, the
+// car gone again), then Picture. The result must be the picture made in one go.
+TEST_F(EconomyTest, APicturePreparedAFrameAheadIsTheSamePicture) {
+  plat::SpriteLibrary::Clear();
+  const std::vector<std::uint8_t> whole = car_pictures::Picture("Car_05")->image->pixels;
+  plat::SpriteLibrary::Clear();
+  car_pictures::Prepare("Car_05");
+  EXPECT_FALSE(car_pictures::HasPicture("Car_05")) << "preparing draws nothing yet";
+  EXPECT_EQ(engine.scene().Find("CarPictureHolder"), nullptr) << "nothing of the prepared car stays in the scene";
+  plat::SpriteRef picture = car_pictures::Picture("Car_05");
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->image->pixels, whole);
+  // Without a template there is nothing to prepare: the card and the log line come with Picture.
+  plat::Log::ClearEntries();
+  car_pictures::Prepare("Car_99");
+  EXPECT_GT(Covered(*car_pictures::Picture("Car_99")->image), 0);
+  bool logged = false;
+  for (const auto& e : plat::Log::Entries()) logged |= e.message.find("cars/Car_99") != std::string::npos;
+  EXPECT_TRUE(logged);
+}

@@ -13,11 +13,6 @@
 namespace plat {
 namespace {
 
-struct Triangle {
-  Vec3 a, b, c;  // view space: x right, y up, z away from the viewer
-  Color color;
-};
-
 // Active as far as the root: the root itself may sit under an inactive holder, so that a
 // template can be pictured without waking its components.
 bool ShownBelow(const GameObject* o, const GameObject* root) {
@@ -28,14 +23,19 @@ bool ShownBelow(const GameObject* o, const GameObject* root) {
   return true;
 }
 
-// Every triangle of every drawn mesh in view space, coloured and shaded by its face's light.
-std::vector<Triangle> CollectTriangles(GameObject& root, const PictureView& view) {
+uint8_t Byte(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+float Edge(const Vec2& a, const Vec2& b, const Vec2& p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
+
+}  // namespace
+
+std::vector<PictureTriangle> CollectPictureTriangles(GameObject& root, const PictureView& view) {
   std::vector<Renderer*> renderers;
   root.GetComponentsInChildren<Renderer>(renderers, true);
   const Quat eye = math::FromEuler(view.pitchDegrees, 180.0f + view.yawDegrees, 0);
   const Quat toView = glm::inverse(eye);
   const Vec3 light = glm::normalize(view.lightDirection);
-  std::vector<Triangle> out;
+  std::vector<PictureTriangle> out;
   for (Renderer* r : renderers) {
     if (!r->enabled() || !ShownBelow(r->gameObject(), &root)) continue;
     Drawable d;
@@ -65,17 +65,14 @@ std::vector<Triangle> CollectTriangles(GameObject& root, const PictureView& view
   return out;
 }
 
-uint8_t Byte(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-
-float Edge(const Vec2& a, const Vec2& b, const Vec2& p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
-
-}  // namespace
-
 std::shared_ptr<Image> RasterizePicture(GameObject& root, const PictureView& view) {
-  std::vector<Triangle> tris = CollectTriangles(root, view);
+  return RasterizeTriangles(CollectPictureTriangles(root, view), view);
+}
+
+std::shared_ptr<Image> RasterizeTriangles(const std::vector<PictureTriangle>& tris, const PictureView& view) {
   if (tris.empty() || view.width <= 0 || view.height <= 0) return nullptr;
   Vec2 lo{std::numeric_limits<float>::max()}, hi{std::numeric_limits<float>::lowest()};
-  for (const Triangle& t : tris) {
+  for (const PictureTriangle& t : tris) {
     for (const Vec3& p : {t.a, t.b, t.c}) {
       lo = glm::min(lo, Vec2(p));
       hi = glm::max(hi, Vec2(p));
@@ -90,7 +87,7 @@ std::shared_ptr<Image> RasterizePicture(GameObject& root, const PictureView& vie
 
   auto image = std::make_shared<Image>(view.width, view.height);
   std::vector<float> depth(size_t(view.width) * view.height, std::numeric_limits<float>::max());
-  for (const Triangle& t : tris) {
+  for (const PictureTriangle& t : tris) {
     const Vec2 a = toPixel(t.a), b = toPixel(t.b), c = toPixel(t.c);
     const float area = Edge(a, b, c);
     if (std::abs(area) < 1e-6f) continue;

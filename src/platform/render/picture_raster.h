@@ -4,6 +4,7 @@
 // Needs no graphics context, so headless runs and tests get the same pictures as the window;
 // meant for small pictures made once (interface cards, silhouettes), not for frames.
 #include <memory>
+#include <vector>
 
 #include "platform/math/types.h"
 #include "platform/render/image.h"
@@ -25,6 +26,15 @@ struct PictureView {
 // Null when nothing under the root draws (no meshes). The root may be inactive (a template
 // instantiated under a switched-off holder): what would be shown under it is drawn.
 std::shared_ptr<Image> RasterizePicture(GameObject& root, const PictureView& view = {});
+
+// The same in two steps, which may run in different frames: the triangles of what is shown
+// under the root (in view space, shaded), then the picture of them.
+struct PictureTriangle {
+  Vec3 a, b, c;  // view space: x right, y up, z away from the viewer
+  Color color;
+};
+std::vector<PictureTriangle> CollectPictureTriangles(GameObject& root, const PictureView& view = {});
+std::shared_ptr<Image> RasterizeTriangles(const std::vector<PictureTriangle>& triangles, const PictureView& view = {});
 // The same shape in one colour: every pixel keeps its coverage (alpha) and takes `color`.
 std::shared_ptr<Image> SilhouetteOf(const Image& picture, const Color& color);
 
