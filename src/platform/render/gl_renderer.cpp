@@ -1126,12 +1126,12 @@ void GlRenderer::DrawParticles(const Camera& camera) {
   }
 }
 
-void GlRenderer::RecordUi(const UiDrawList& ui) {
-  uiVertices_.assign(ui.vertices.begin(), ui.vertices.end());
-  uiIndices_.assign(ui.indices.begin(), ui.indices.end());
-  uiBatches_.clear();
-  uiListWidth_ = ui.screenSize.x > 0 ? ui.screenSize.x : float(Screen::width());
-  uiListHeight_ = ui.screenSize.y > 0 ? ui.screenSize.y : float(Screen::height());
+void GlRenderer::RecordUi(const UiDrawList& ui, RecordedUi& into) {
+  into.vertices.assign(ui.vertices.begin(), ui.vertices.end());
+  into.indices.assign(ui.indices.begin(), ui.indices.end());
+  into.batches.clear();
+  into.listWidth = ui.screenSize.x > 0 ? ui.screenSize.x : float(Screen::width());
+  into.listHeight = ui.screenSize.y > 0 ? ui.screenSize.y : float(Screen::height());
   for (const UiBatch& b : ui.batches) {
     if (b.indexCount == 0 || size_t(b.firstIndex) + b.indexCount > ui.indices.size()) continue;
     RecordedUiBatch r;
@@ -1141,13 +1141,13 @@ void GlRenderer::RecordUi(const UiDrawList& ui) {
     r.indexCount = b.indexCount;
     r.clip = b.clip;
     r.scissor = b.scissor;
-    uiBatches_.push_back(r);
+    into.batches.push_back(r);
   }
 }
 
-void GlRenderer::DrawRecordedUi(int fbW, int fbH) {
-  if (uiBatches_.empty() || uiVertices_.empty()) return;
-  const float listW = uiListWidth_, listH = uiListHeight_;
+void GlRenderer::DrawRecordedUi(const RecordedUi& ui, int fbW, int fbH) {
+  if (ui.batches.empty() || ui.vertices.empty()) return;
+  const float listW = ui.listWidth, listH = ui.listHeight;
   const float sx = float(fbW) / listW, sy = float(fbH) / listH;
   glViewport(0, 0, fbW, fbH);
   glDisable(GL_DEPTH_TEST);
@@ -1161,13 +1161,13 @@ void GlRenderer::DrawRecordedUi(int fbW, int fbH) {
   glUniform1i(Uniform(simpleProgram_, "u_texture"), 0);
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uiVertices_.size() * sizeof(UiVertex)), uiVertices_.data(),
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(ui.vertices.size() * sizeof(UiVertex)), ui.vertices.data(),
                GL_STREAM_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(uiIndices_.size() * sizeof(std::uint32_t)), uiIndices_.data(),
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(ui.indices.size() * sizeof(std::uint32_t)), ui.indices.data(),
                GL_STREAM_DRAW);
   const unsigned target = TargetOf(targetFbo_);
-  for (const RecordedUiBatch& b : uiBatches_) {
+  for (const RecordedUiBatch& b : ui.batches) {
     if (b.clip) {
       glEnable(GL_SCISSOR_TEST);
       const GLint x = GLint(std::floor(b.scissor.x * sx));
@@ -1234,6 +1234,9 @@ void GlRenderer::DrawFrameInto(const WindowPass& pass, const UiDrawList& ui) {
   stats_ = {};
   newUploadMs_ = 0;
   PassClock clock(passTiming_);
+  // First, while nothing the rasteriser still has queued reads them (the last frame's interface
+  // is drawn below), the interface's changed textures go up: new glyphs in the atlas.
+  RecordUi(ui, frameUi_);
   Camera::GetDrawOrder(cameras_);
   // Under a loading overlay the world is not drawn at all (its meshes still go up ahead, below),
   // so the frame that builds a level pays for building it only.
@@ -1249,7 +1252,7 @@ void GlRenderer::DrawFrameInto(const WindowPass& pass, const UiDrawList& ui) {
   // frame drawn for another size or target is dropped (a resize, a resolution given up).
   if (windowPartDue_ && pendingPass_ == pass) {
     targetFbo_ = pass.targetFbo;
-    DrawWindowPart(pass, true);
+    DrawWindowPart(pass, true, pendingUi_);
   }
   windowPartDue_ = false;
   stats_.windowMs = clock.Lap();
@@ -1272,14 +1275,14 @@ void GlRenderer::DrawFrameInto(const WindowPass& pass, const UiDrawList& ui) {
   for (Camera* c : cameras_) DrawCamera(*c, fbW, fbH, shadows, lightVP);
   glDisable(GL_SCISSOR_TEST);
   stats_.camerasMs = clock.Lap();
-  RecordUi(ui);
   if (finishing_) {
     windowPartDue_ = true;
     pendingPass_ = pass;
     pendingPicture_ = picture_;
     picture_ = 1 - picture_;
+    std::swap(frameUi_, pendingUi_);  // the buffers swap too, so refilling them does not allocate
   } else {
-    DrawWindowPart(pass, false);
+    DrawWindowPart(pass, false, frameUi_);
   }
   stats_.windowMs += clock.Lap();
   UploadAhead();
@@ -1296,14 +1299,14 @@ void GlRenderer::CompleteFrame() {
   if (!ready_ || !windowPartDue_) return;
   windowPartDue_ = false;
   targetFbo_ = pendingPass_.targetFbo;
-  DrawWindowPart(pendingPass_, true);
+  DrawWindowPart(pendingPass_, true, pendingUi_);
   glBindVertexArray(0);
   targetFbo_ = 0;
 }
 
-void GlRenderer::DrawWindowPart(const WindowPass& pass, bool finish) {
+void GlRenderer::DrawWindowPart(const WindowPass& pass, bool finish, const RecordedUi& ui) {
   if (finish) Finish(pictures_[pendingPicture_], pass.width, pass.height);
-  DrawRecordedUi(pass.width, pass.height);
+  DrawRecordedUi(ui, pass.width, pass.height);
   if (!pass.scaled) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, pass.targetFbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

@@ -192,10 +192,6 @@ class GlRenderer {
     int windowWidth = 0, windowHeight = 0;
     bool operator==(const WindowPass&) const = default;
   };
-  void DrawFrameInto(const WindowPass& pass, const UiDrawList& ui);
-  // The part of a frame drawn into the window once its world is in the target or the picture:
-  // the edge smoothing (when `finish`), the interface, the stretch of a set resolution.
-  void DrawWindowPart(const WindowPass& pass, bool finish);
   // The interface as drawn: the list's geometry and each batch's texture on the card, kept
   // for when the window part is drawn (the list's images may be gone by the next frame).
   struct RecordedUiBatch {
@@ -204,8 +200,18 @@ class GlRenderer {
     bool clip = false;
     UiRect scissor;
   };
-  void RecordUi(const UiDrawList& ui);
-  void DrawRecordedUi(int fbWidth, int fbHeight);
+  struct RecordedUi {
+    std::vector<UiVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    std::vector<RecordedUiBatch> batches;
+    float listWidth = 0, listHeight = 0;
+  };
+  void DrawFrameInto(const WindowPass& pass, const UiDrawList& ui);
+  // The part of a frame drawn into the window once its world is in the target or the picture:
+  // the edge smoothing (when `finish`), the interface, the stretch of a set resolution.
+  void DrawWindowPart(const WindowPass& pass, bool finish, const RecordedUi& ui);
+  void RecordUi(const UiDrawList& ui, RecordedUi& into);
+  void DrawRecordedUi(const RecordedUi& ui, int fbWidth, int fbHeight);
   void DrawTextureQuad(unsigned texture, const PixelRect& destination, int windowWidth, int windowHeight);
 
   bool ready_ = false;
@@ -234,10 +240,9 @@ class GlRenderer {
   bool windowPartDue_ = false;
   int pendingPicture_ = 0;
   WindowPass pendingPass_;
-  std::vector<UiVertex> uiVertices_;
-  std::vector<std::uint32_t> uiIndices_;
-  std::vector<RecordedUiBatch> uiBatches_;
-  float uiListWidth_ = 0, uiListHeight_ = 0;
+  // This frame's interface, recorded before anything is drawn (its new glyphs go up while the
+  // rasteriser has nothing queued that reads the atlas), and the last frame's, still to be drawn.
+  RecordedUi frameUi_, pendingUi_;
   std::unordered_map<std::uint64_t, GpuMesh> meshes_;
   std::unordered_map<std::uint64_t, GpuTexture> textures_;
   unsigned whiteTexture_ = 0;
