@@ -96,6 +96,10 @@ void RenderSystem::PresentPending() {
   if (!framePending_) return;
   framePending_ = false;
   window_->Present();
+  const auto now = std::chrono::steady_clock::now();
+  if (lastPresent_ != std::chrono::steady_clock::time_point{})
+    shownMs_ = std::chrono::duration<double, std::milli>(now - lastPresent_).count();
+  lastPresent_ = now;
 }
 
 }  // namespace plat

@@ -11,6 +11,7 @@
 // Built with a window that has a context it draws with OpenGL; built without one (headless, or
 // the context failed) it is the null renderer: no GL at all. Bounds, visibility and the camera
 // maths do not depend on which, so headless runs see the same isVisible answers.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,6 +46,9 @@ class RenderSystem : public EngineSystem {
   }
   void RequestScreenshot(std::string path, double atUnscaledSeconds) { screenshot_.Set(std::move(path), atUnscaledSeconds); }
   bool screenshotPending() const { return screenshot_.pending; }
+  // Milliseconds between the last two swaps into the window: how long the picture before the
+  // newest one was shown (0 until there were two).
+  double shownMs() const { return shownMs_; }
 
   // Runs after the scene and interface are drawn and before the screenshot and present (the
   // debug overlay draws here).
@@ -63,6 +67,8 @@ class RenderSystem : public EngineSystem {
   ScreenshotRequest screenshot_;
   RenderStats emptyStats_;
   bool framePending_ = false;  // drawn, flushed and not yet swapped
+  std::chrono::steady_clock::time_point lastPresent_{};
+  double shownMs_ = 0;
 };
 
 }  // namespace plat

@@ -49,7 +49,7 @@ bool FrameStatsPanel::LogTo(const std::string& path) {
   if (!log_) return false;
   std::fprintf(log_, "frame ms draw_calls mesh_uploads texture_uploads");
   for (int p = 0; p < FramePhaseTimes::kCount; ++p) std::fprintf(log_, " %s_ms", FramePhaseTimes::Name(p));
-  std::fprintf(log_, " main_cpu_ms process_cpu_ms\n");
+  std::fprintf(log_, " main_cpu_ms process_cpu_ms shown_ms\n");
   return true;
 }
 
@@ -71,7 +71,8 @@ void FrameStatsPanel::Tick(const FramePhaseTimes* phases) {
       std::fprintf(log_, "%lld %.2f %d %d %d", times_.frames(), seconds * 1000.0, s.drawCalls, s.meshUploads,
                    s.textureUploads);
       for (int p = 0; p < FramePhaseTimes::kCount; ++p) std::fprintf(log_, " %.2f", phases ? phases->ms[p] : 0.0);
-      std::fprintf(log_, " %.2f %.2f\n", threadCpu - lastThreadCpu_, processCpu - lastProcessCpu_);
+      std::fprintf(log_, " %.2f %.2f %.2f\n", threadCpu - lastThreadCpu_, processCpu - lastProcessCpu_,
+                   renderer_.shownMs());
     }
   }
   started_ = true;
