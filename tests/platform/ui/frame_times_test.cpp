@@ -43,7 +43,7 @@ TEST(FrameStatsPanel, LogsEveryFrameToTheFile) {
   std::getline(in, header);
   EXPECT_EQ(header,
             "frame ms draw_calls mesh_uploads texture_uploads begin_ms starts_ms physics_ms updates_ms sequences_ms "
-            "tweens_ms late_ms render_ms end_ms main_cpu_ms process_cpu_ms");
+            "tweens_ms late_ms render_ms end_ms main_cpu_ms process_cpu_ms shown_ms");
   long long frame = 0, expected = 1;
   double ms = -1;
   int calls = -1, meshes = -1, textures = -1;
@@ -55,10 +55,11 @@ TEST(FrameStatsPanel, LogsEveryFrameToTheFile) {
     for (double& p : phase) in >> p;
     EXPECT_EQ(phase[plat::FramePhaseTimes::kRender], 12.5);
     EXPECT_EQ(phase[plat::FramePhaseTimes::kUpdates], 0);
-    double mainCpu = -1, processCpu = -1;
-    in >> mainCpu >> processCpu;
+    double mainCpu = -1, processCpu = -1, shown = -1;
+    in >> mainCpu >> processCpu >> shown;
     EXPECT_GE(mainCpu, 0);
     EXPECT_GE(processCpu, 0);
+    EXPECT_EQ(shown, 0);  // nothing is swapped into a window without a context
   }
   EXPECT_EQ(expected, 5);
   std::remove(path.c_str());
