@@ -60,7 +60,7 @@ void BuildDemoScene(Scene& scene, const DemoSceneOptions& options) {
   // The ground only receives: a plane under everything never shades anything.
   Shape(scene, "Ground", meshgen::Plane({60, 60}), ground, {0, 0, 0})->GetComponent<MeshRenderer>()->castShadows = false;
   if (options.denseBox) {
-    MeshPtr dense = meshgen::RoundedBox(Vec3(2), 12, 0.05f, 2)->Clone();
+    MeshPtr dense = meshgen::RoundedBox(Vec3(2), 12, 0.05f, 2);  // its own mesh: generators share none
     if (options.denseBoxCastsEveryCell) dense->SetShadowTriangles({});
     Shape(scene, "Box", std::move(dense), red, {2.0f, 1, -5}, {0, 25, 0});
   } else {

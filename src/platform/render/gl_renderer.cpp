@@ -819,11 +819,11 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const std::vector
     glBindVertexArray(g->vao);
     {
       SlowGlWatch watch(shadowPass ? "shadow casters" : "opaque run, lit variant", bound);
-      if (shadowPass && g->shadowIndexCount > 0)
-        glDrawElementsInstanced(GL_TRIANGLES, g->shadowIndexCount, GL_UNSIGNED_INT,
-                                reinterpret_cast<void*>(size_t(g->indexCount) * sizeof(std::uint32_t)), GLsizei(run.count));
-      else
-        glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(run.count));
+      // A shadow pass draws the mesh's shadow triangles where it has them (after its triangles).
+      const bool coarse = shadowPass && g->shadowIndexCount > 0;
+      glDrawElementsInstanced(GL_TRIANGLES, coarse ? g->shadowIndexCount : g->indexCount, GL_UNSIGNED_INT,
+                              reinterpret_cast<void*>(coarse ? size_t(g->indexCount) * sizeof(std::uint32_t) : 0),
+                              GLsizei(run.count));
     }
     ++stats_.drawCalls;
     stats_.instances += int(run.count);
@@ -1220,10 +1220,7 @@ class PassClock {
 }  // namespace
 
 void GlRenderer::DrawFrame(int fbW, int fbH, const UiDrawList& ui) {
-  WindowPass pass;
-  pass.width = fbW;
-  pass.height = fbH;
-  DrawFrameInto(pass, ui);
+  DrawFrameInto(WindowPass{.width = fbW, .height = fbH}, ui);
 }
 
 void GlRenderer::DrawFrameInto(const WindowPass& pass, const UiDrawList& ui) {
@@ -1250,11 +1247,8 @@ void GlRenderer::DrawFrameInto(const WindowPass& pass, const UiDrawList& ui) {
   if (beforeWindowDraws) beforeWindowDraws();
   // The last frame's world into the window: by now the rasteriser has drawn most of it. A last
   // frame drawn for another size or target is dropped (a resize, a resolution given up).
-  if (windowPartDue_ && pendingPass_ == pass) {
-    targetFbo_ = pass.targetFbo;
-    DrawWindowPart(pass, true, pendingUi_);
-  }
-  windowPartDue_ = false;
+  if (pendingPass_ != pass) windowPartDue_ = false;
+  CompleteFrame();
   stats_.windowMs = clock.Lap();
   targetFbo_ = pass.targetFbo;
   // Edge smoothing draws the world into a picture of its own and finishes it into the target.
@@ -1405,15 +1399,14 @@ void GlRenderer::DrawFrameScaled(int renderW, int renderH, const PixelRect& dst,
     DrawFrame(windowW, windowH, ui);
     return;
   }
-  WindowPass pass;
-  pass.targetFbo = offscreen_.fbo;
-  pass.width = renderW;
-  pass.height = renderH;
-  pass.scaled = true;
-  pass.destination = dst;
-  pass.windowWidth = windowW;
-  pass.windowHeight = windowH;
-  DrawFrameInto(pass, ui);
+  DrawFrameInto(WindowPass{.targetFbo = offscreen_.fbo,
+                           .width = renderW,
+                           .height = renderH,
+                           .scaled = true,
+                           .destination = dst,
+                           .windowWidth = windowW,
+                           .windowHeight = windowH},
+                ui);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, windowW, windowH);
 }

@@ -63,14 +63,11 @@ struct Builder {
         Triangle(a, c, a + row, outward);
       }
     inGrid = false;
+    const auto at = [&](size_t i, size_t j) { return base + std::uint32_t(keptV[j]) * row + std::uint32_t(keptU[i]); };
     for (size_t j = 0; j + 1 < keptV.size(); ++j)
       for (size_t i = 0; i + 1 < keptU.size(); ++i) {
-        const std::uint32_t a = base + std::uint32_t(keptV[j]) * row + std::uint32_t(keptU[i]);
-        const std::uint32_t b = base + std::uint32_t(keptV[j]) * row + std::uint32_t(keptU[i + 1]);
-        const std::uint32_t c = base + std::uint32_t(keptV[j + 1]) * row + std::uint32_t(keptU[i + 1]);
-        const std::uint32_t d = base + std::uint32_t(keptV[j + 1]) * row + std::uint32_t(keptU[i]);
-        Triangle(a, b, c, outward, &shadowIndices);
-        Triangle(a, c, d, outward, &shadowIndices);
+        Triangle(at(i, j), at(i + 1, j), at(i + 1, j + 1), outward, &shadowIndices);
+        Triangle(at(i, j), at(i + 1, j + 1), at(i, j + 1), outward, &shadowIndices);
       }
   }
   // A flat grid from `origin` spanning u and v, facing `normal`.

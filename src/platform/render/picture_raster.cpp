@@ -99,8 +99,8 @@ std::shared_ptr<Image> RasterizeTriangles(const std::vector<PictureTriangle>& tr
     // Along a row each weight only grows, only falls or stays, so the pixels inside are one run
     // (exactly so in floating point too: each step of the sums below keeps the order of x). Its
     // start is near the first pixel where every growing weight is no longer negative, found by
-    // halving; the first pixel out after the run ends the row. Thin slanted triangles (bevels, wheel
-    // sides) otherwise cost their whole bounding box.
+    // halving; the first pixel out after the run ends the row. Thin slanted triangles (bevels,
+    // wheel sides) otherwise cost their whole bounding box.
     const bool grows[3] = {(c.y - b.y) * area < 0, (a.y - c.y) * area < 0, (b.y - a.y) * area < 0};
     const auto weights = [&](int x, int y, float w[3]) {
       const Vec2 p{x + 0.5f, y + 0.5f};
@@ -126,13 +126,12 @@ std::shared_ptr<Image> RasterizeTriangles(const std::vector<PictureTriangle>& tr
         // Both windings are drawn: the pictures need no back-face culling.
         float w[3];
         weights(x, y, w);
-        const float w0 = w[0], w1 = w[1], w2 = w[2];
-        if (w0 < 0 || w1 < 0 || w2 < 0) {
+        if (w[0] < 0 || w[1] < 0 || w[2] < 0) {
           if (entered) break;
           continue;
         }
         entered = true;
-        const float z = w0 * t.a.z + w1 * t.b.z + w2 * t.c.z;
+        const float z = w[0] * t.a.z + w[1] * t.b.z + w[2] * t.c.z;
         float& zb = depth[size_t(y) * view.width + x];
         if (z >= zb) continue;
         zb = z;

@@ -3,10 +3,10 @@
 // then the interface draw list and takes a due screenshot; the frame is presented early in the
 // next Render(), so that the rasteriser finishes it while the game updates. With edge smoothing
 // the interface and the smoothing itself go into the window in the next Render() too (see
-// GlRenderer::CompleteFrame), so the window shows a frame two behind the one being drawn. When the screen
-// size differs from the window's drawable size (a set resolution), the scene and interface are
-// drawn offscreen at the screen size and scaled up to fill the window; the debug hook, the
-// screenshot and the present then see the window as shown.
+// GlRenderer::CompleteFrame), so the window shows a frame two behind the one being drawn. When
+// the screen size differs from the window's drawable size (a set resolution), the scene and
+// interface are drawn offscreen at the screen size and scaled up to fill the window; the debug
+// hook, the screenshot and the present then see the window as shown.
 //
 // Built with a window that has a context it draws with OpenGL; built without one (headless, or
 // the context failed) it is the null renderer: no GL at all. Bounds, visibility and the camera
