@@ -204,7 +204,7 @@ struct RunControl {
   bool scripted;
   bool scriptDone = false;
   int exitCode = 0;
-  double maxSeconds;
+  double maxSeconds = 0;
 
   // False when the loop should stop.
   bool AfterFrame(plat::RenderSystem& renderer) {
@@ -339,7 +339,6 @@ int Run(const Options& o) {
   plat::FramePacer pacer;
   bool wasPaused = false;
   bool running = !(scripted && script.Advance() == ScriptRunner::Status::Finished) && control.exitCode == 0;
-  if (frameStats) frameStats->Start();
   while (running && !engine.quitRequested()) {
     if (headless) {
       engine.Frame(fixedFrame);
@@ -347,6 +346,7 @@ int Run(const Options& o) {
       if (window.closeRequested()) break;
       if (window.paused()) {
         // Focus lost: the game waits; events still arrive through the input pump.
+        if (!wasPaused) frameStats->Stop(&engine.phaseTimes());
         wasPaused = true;
         runtime->input.BeginFrame();
         SDL_Delay(50);
@@ -358,11 +358,13 @@ int Run(const Options& o) {
       }
       if (plat::Input::GetKeyDown(plat::Key::F1) && overlay) overlay->visible = !overlay->visible;
       runtime->input.SetPointerScale(window.pointerScale());
-      engine.Frame(float(pacer.WaitForNextFrame(plat::Time::targetFrameRate())));
-      frameStats->Tick(&engine.phaseTimes());
+      const double step = pacer.WaitForNextFrame(plat::Time::targetFrameRate());
+      frameStats->FrameStarts(&engine.phaseTimes());
+      engine.Frame(float(step));
     }
     running = control.AfterFrame(runtime->renderer);
   }
+  if (frameStats) frameStats->Stop(&engine.phaseTimes());
   if (frameStats && frameStats->times().frames() > 0) {
     const plat::FrameTimes& t = frameStats->times();
     std::printf("window: %.0f frames per second over the last second, longest frame %.1f ms of %lld\n", t.fps(),

@@ -53,32 +53,31 @@ bool FrameStatsPanel::LogTo(const std::string& path) {
   return true;
 }
 
-void FrameStatsPanel::Start() {
-  started_ = true;
-  last_ = std::chrono::steady_clock::now();
+void FrameStatsPanel::FrameStarts(const FramePhaseTimes* phases) {
+  const auto now = std::chrono::steady_clock::now();
+  if (running_) EndFrame(phases, now);
+  running_ = true;
+  last_ = now;
   lastThreadCpu_ = Time::ThreadCpuMs();
   lastProcessCpu_ = Time::ProcessCpuMs();
 }
 
-void FrameStatsPanel::Tick(const FramePhaseTimes* phases) {
-  const auto now = std::chrono::steady_clock::now();
+void FrameStatsPanel::Stop(const FramePhaseTimes* phases) {
+  if (running_) EndFrame(phases, std::chrono::steady_clock::now());
+  running_ = false;
+}
+
+void FrameStatsPanel::EndFrame(const FramePhaseTimes* phases, std::chrono::steady_clock::time_point now) {
   const double threadCpu = Time::ThreadCpuMs(), processCpu = Time::ProcessCpuMs();
-  if (started_) {
-    const double seconds = std::chrono::duration<double>(now - last_).count();
-    times_.Add(seconds);
-    if (log_) {
-      const RenderStats& s = renderer_.stats();
-      std::fprintf(log_, "%lld %.2f %d %d %d", times_.frames(), seconds * 1000.0, s.drawCalls, s.meshUploads,
-                   s.textureUploads);
-      for (int p = 0; p < FramePhaseTimes::kCount; ++p) std::fprintf(log_, " %.2f", phases ? phases->ms[p] : 0.0);
-      std::fprintf(log_, " %.2f %.2f %.2f\n", threadCpu - lastThreadCpu_, processCpu - lastProcessCpu_,
-                   renderer_.shownMs());
-    }
-  }
-  started_ = true;
-  last_ = now;
-  lastThreadCpu_ = threadCpu;
-  lastProcessCpu_ = processCpu;
+  const double seconds = std::chrono::duration<double>(now - last_).count();
+  times_.Add(seconds);
+  if (!log_) return;
+  const RenderStats& s = renderer_.stats();
+  std::fprintf(log_, "%lld %.2f %d %d %d", times_.frames(), seconds * 1000.0, s.drawCalls, s.meshUploads,
+               s.textureUploads);
+  for (int p = 0; p < FramePhaseTimes::kCount; ++p) std::fprintf(log_, " %.2f", phases ? phases->ms[p] : 0.0);
+  std::fprintf(log_, " %.2f %.2f %.2f\n", threadCpu - lastThreadCpu_, processCpu - lastProcessCpu_,
+               renderer_.shownMs());
 }
 
 void FrameStatsPanel::Draw() const {

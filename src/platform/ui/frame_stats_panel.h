@@ -47,13 +47,16 @@ class FrameStatsPanel {
   ~FrameStatsPanel();
   FrameStatsPanel(const FrameStatsPanel&) = delete;
   FrameStatsPanel& operator=(const FrameStatsPanel&) = delete;
-  // Before the first frame, so that its time is counted too.
-  void Start();
-  // Once per frame, after it; `phases` are that frame's times per phase (logged when given).
-  void Tick(const FramePhaseTimes* phases = nullptr);
+  // A frame starts now, after the pacer's wait. The frame before it, if one ran since the panel
+  // was made or last stopped, ends here and is counted: from its start to this one, its work and
+  // the wait after it, which is the time step the game takes next. `phases` are that frame's
+  // times per phase (logged when given).
+  void FrameStarts(const FramePhaseTimes* phases = nullptr);
+  // No frame follows at once (the window lost the focus, the run ends): the last frame ends now.
+  void Stop(const FramePhaseTimes* phases = nullptr);
   const FrameTimes& times() const { return times_; }
-  // Writes one line per frame from now on: its number, wall-clock milliseconds (from the end of
-  // the frame before, so the pacer's wait is in it), draw calls, the meshes and textures uploaded
+  // Writes one line per frame from now on: its number, wall-clock milliseconds (from its start to
+  // the next frame's, so the pacer's wait after it is in it), draw calls, the meshes and textures uploaded
   // in it, the milliseconds of each phase of the frame, and the processor time the main thread and
   // the whole process (the software rasteriser's threads included) spent on it: on a busy machine
   // these say what the frame cost where the wall clock also counts waiting for a core. False (and nothing written) when the file cannot be
@@ -62,11 +65,12 @@ class FrameStatsPanel {
 
  private:
   void Draw() const;
+  void EndFrame(const FramePhaseTimes* phases, std::chrono::steady_clock::time_point now);
   const RenderSystem& renderer_;
   FrameTimes times_;
   std::chrono::steady_clock::time_point last_{};
   double lastThreadCpu_ = 0, lastProcessCpu_ = 0;
-  bool started_ = false;
+  bool running_ = false;  // a frame has started and not ended yet
   int panelId_ = 0;
   std::FILE* log_ = nullptr;
 };

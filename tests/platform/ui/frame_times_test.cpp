@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "platform/core/engine.h"
 #include "platform/render/render_system.h"
@@ -24,9 +26,10 @@ TEST(FrameTimes, RateAndLongestFrameCoverOnlyTheLastSecond) {
   EXPECT_NEAR(t.fps(), 60, 0.5);
 }
 
-// The frame log has a line per frame, counted from Start (so the first frame is in it), with the
-// frame's number, its milliseconds, the renderer's counts and the milliseconds of each phase; a
-// path that cannot be written is refused.
+// The frame log has a line per frame that ended, from its start to the next frame's start or to a
+// stop (so the last frame is in it too, and a pause after a stop is in none), with the frame's
+// number, its milliseconds, the renderer's counts and the milliseconds of each phase; a path that
+// cannot be written is refused.
 TEST(FrameStatsPanel, LogsEveryFrameToTheFile) {
   plat::RenderSystem renderer(nullptr);
   plat::FrameStatsPanel panel(renderer);
@@ -35,8 +38,12 @@ TEST(FrameStatsPanel, LogsEveryFrameToTheFile) {
   ASSERT_TRUE(panel.LogTo(path));
   plat::FramePhaseTimes phases;
   phases.ms[plat::FramePhaseTimes::kRender] = 12.5;
-  panel.Start();
-  for (int i = 0; i < 4; ++i) panel.Tick(&phases);
+  for (int i = 0; i < 3; ++i) panel.FrameStarts(&phases);
+  panel.Stop(&phases);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the window lost the focus
+  panel.Stop(&phases);  // a second stop ends nothing
+  panel.FrameStarts(&phases);
+  panel.Stop(&phases);
   ASSERT_TRUE(panel.LogTo(path + ".other"));  // closes the first file
   std::ifstream in(path);
   std::string header;
@@ -50,6 +57,7 @@ TEST(FrameStatsPanel, LogsEveryFrameToTheFile) {
   while (in >> frame >> ms >> calls >> meshes >> textures) {
     EXPECT_EQ(frame, expected++);
     EXPECT_GE(ms, 0);
+    EXPECT_LT(ms, 200);
     EXPECT_EQ(calls, 0);  // nothing is drawn without a context
     double phase[plat::FramePhaseTimes::kCount];
     for (double& p : phase) in >> p;
