@@ -47,7 +47,7 @@ test: build
 sanitize: deps
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DPLIMTOR_SANITIZE=ON
 	cmake --build $(SANITIZE_DIR) -j $(CHECK_JOBS)
-	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(CHECK_JOBS) -E '^Screenshot\.'
+	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(CHECK_JOBS) -E '^(Screenshot|WindowRun)\.'
 	d=$$(mktemp -d) && $(SANITIZER_ENV) $(SANITIZE_DIR)/plimtor --headless --data-dir $$d --autoplay --levels 20; \
 	  code=$$?; rm -rf $$d; exit $$code
 

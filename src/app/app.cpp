@@ -379,6 +379,9 @@ int Run(const Options& o) {
   plat::Automation::actions().screenshot = nullptr;  // it points at this run's renderer
   runtime->renderer.Shutdown();
   runtime->engine.scene().DestroyAll();
+  // A load still running (the window closed during a level's loading) finishes before the
+  // engine's parts it uses go away.
+  plat::Resources::ClearCache();
   runtime->physics.reset();
   runtime.reset();
   window.Close();

@@ -408,10 +408,16 @@ std::shared_ptr<LoadRequest> Resources::LoadAsync(std::string_view path, bool pr
     req->workerDone_ = true;
   } else {
     LoadRequest* raw = req.get();
-    req->thread_ = std::make_shared<std::thread>([raw, prepare] {
+    // The request may go away with its load still running (the game quits while a level
+    // loads): it waits for its worker then, which writes into it.
+    const auto joinOnDrop = [](std::thread* t) {
+      if (t->joinable()) t->join();
+      delete t;
+    };
+    req->thread_ = std::shared_ptr<std::thread>(new std::thread([raw, prepare] {
       raw->workerResult_ = LoadUncached(raw->path_, &raw->workerProgress_, prepare);
       raw->workerDone_ = true;
-    });
+    }), joinOnDrop);
   }
   R().pending.push_back(req);
   return req;
