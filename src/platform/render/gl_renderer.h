@@ -188,7 +188,7 @@ class GlRenderer {
     unsigned targetFbo = 0;
     int width = 0, height = 0;
     bool scaled = false;
-    PixelRect destination;
+    PixelRect destination{};
     int windowWidth = 0, windowHeight = 0;
     bool operator==(const WindowPass&) const = default;
   };
