@@ -134,7 +134,10 @@ void M_WheelOfFortune::Open(bool refreshPictures) {
 
   const std::vector<int> order = OpeningOrder();
   if (order.empty() || record::LevelNumber() < order[0]) {
-    // No car of the collection has opened yet: nothing to choose between.
+    // No car of the collection has opened yet: nothing to choose between. The layer stays up
+    // a moment longer while it closes, so its spin button goes now: it would offer a wheel
+    // that is not there.
+    HideButtons();
     Off();
     return;
   }

@@ -62,6 +62,7 @@ void M_Loading::On() {
   SetAlpha(SliderImage.get(), 1);
   SetAlpha(LogoImage.get(), 1);
   SetAlpha(LoadingText.get(), 1);
+  SetAlpha(TitleText.get(), 1);
 }
 
 void M_Loading::Off() { StartCoroutine(OffIE()); }
@@ -89,6 +90,20 @@ void M_Loading::FadeAlpha(const plat::Ref<plat::UiImage>& image, float duration,
   }
 }
 
+void M_Loading::FadeText(const plat::Ref<plat::Text>& text, float duration) {
+  plat::Text* target = text.get();
+  if (!target) return;
+  plat::Ref<plat::Text> ref = text;
+  plat::Tweens()
+      .To([ref] { return ref ? ref->color.a : 0.0f; },
+          [ref](float a) {
+            if (ref) ref->color.a = a;
+          },
+          0.0f, duration)
+      .SetEase(plat::Ease::OutSine)
+      .SetTarget(*target);
+}
+
 plat::Coroutine M_Loading::OffIE() {
   plat::Ref<M_Loading> self(this);
   plat::Tweens()
@@ -103,17 +118,8 @@ plat::Coroutine M_Loading::OffIE() {
   FadeAlpha(SliderBackgroundImage, 0.25f, 0, false);
   FadeAlpha(SliderImage, 0.25f, 0, false);
   FadeAlpha(LogoImage, 0.25f, 0, false);
-  if (plat::Text* text = LoadingText.get()) {
-    plat::Ref<plat::Text> ref = LoadingText;
-    plat::Tweens()
-        .To([ref] { return ref ? ref->color.a : 0.0f; },
-            [ref](float a) {
-              if (ref) ref->color.a = a;
-            },
-            0.0f, 0.25f)
-        .SetEase(plat::Ease::OutSine)
-        .SetTarget(*text);
-  }
+  FadeText(LoadingText, 0.25f);
+  FadeText(TitleText, 0.25f);
   if (BackgroundImage) {
     FadeAlpha(BackgroundImage, 0.5f, 0.25f, true);
   } else if (plat::GameObject* o = CameraObject()) {
@@ -128,5 +134,6 @@ void M_Loading::Fields(plat::FieldVisitor& f) {
   f("SliderImage", SliderImage);
   f("LogoImage", LogoImage);
   f("LoadingText", LoadingText);
+  f("TitleText", TitleText);
   f("SliderImageRectTransform", SliderImageRectTransform);
 }

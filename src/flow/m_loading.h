@@ -22,6 +22,8 @@ class M_Loading : public plat::Component, public ManagerSlot<M_Loading> {
   plat::Ref<plat::UiImage> SliderImage;
   plat::Ref<plat::UiImage> LogoImage;
   plat::Ref<plat::Text> LoadingText;
+  // The game's name under the logo (optional): shown and faded with the loading text.
+  plat::Ref<plat::Text> TitleText;
   plat::Ref<plat::RectTransform> SliderImageRectTransform;
   float sliderImageRectTransformWidht = 0;
   float percent = 0;
@@ -43,4 +45,5 @@ class M_Loading : public plat::Component, public ManagerSlot<M_Loading> {
  private:
   plat::GameObject* CameraObject() const;
   void FadeAlpha(const plat::Ref<plat::UiImage>& image, float duration, float delay, bool last);
+  static void FadeText(const plat::Ref<plat::Text>& text, float duration);
 };

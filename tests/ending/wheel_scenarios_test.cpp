@@ -156,6 +156,9 @@ TEST_F(FlowScenario, BeforeTheFirstCarOpensTheWheelClosesRightAfterOpening) {
   EXPECT_FALSE(Wheel(ready)["open"].get<bool>());
   EXPECT_FALSE(Wheel(ready)["level_hidden"].get<bool>());
   EXPECT_EQ(Wheel(ready)["spins"], 0);
+  // The layer is still closing, but it offers no spin of a wheel that is not there.
+  EXPECT_TRUE(Wheel(ready)["canvas_shown"].get<bool>());
+  EXPECT_FALSE(ready["texts"].contains("TapToSpinText"));
   EXPECT_FALSE(Wheel(Dump("later.json"))["canvas_shown"].get<bool>());
 }
 

@@ -82,6 +82,7 @@ class LoadingOverlayTest : public ::testing::Test {
     fill = MakeBar(s, canvas);
     background = s.CreateDetached("BackgroundImage", canvas)->AddComponent<plat::UiImage>();
     text = s.CreateDetached("LoadingText", canvas)->AddComponent<plat::Text>();
+    title = s.CreateDetached("LoadingTitle", canvas)->AddComponent<plat::Text>();
     plat::GameObject* m = s.CreateDetached("M_Loading");
     loading = m->AddComponent<M_Loading>();
     loading->Camera = camera;
@@ -89,6 +90,7 @@ class LoadingOverlayTest : public ::testing::Test {
     loading->SliderImage = fill->gameObject()->GetComponent<plat::UiImage>();
     loading->BackgroundImage = background;
     loading->LoadingText = text;
+    loading->TitleText = title;
     s.Attach(cameraObject);
     s.Attach(m);
   }
@@ -98,11 +100,13 @@ class LoadingOverlayTest : public ::testing::Test {
   plat::RectTransform* fill = nullptr;
   plat::UiImage* background = nullptr;
   plat::Text* text = nullptr;
+  plat::Text* title = nullptr;
   M_Loading* loading = nullptr;
 };
 
 // While its background is opaque the overlay's camera covers the screen (nothing under it is
-// drawn); from the moment the background fades the world shows through again.
+// drawn); from the moment the background fades the world shows through again, with the texts
+// on the overlay already gone.
 TEST_F(LoadingOverlayTest, TheOpeningOverlayFillsThenFadesAndSwitchesItsCameraOff) {
   EXPECT_TRUE(loading->IsLoadingActive());
   RunFor(engine, 0.45f);
@@ -113,6 +117,8 @@ TEST_F(LoadingOverlayTest, TheOpeningOverlayFillsThenFadesAndSwitchesItsCameraOf
   RunFor(engine, 0.55f);
   EXPECT_TRUE(loading->IsLoadingActive());  // the background is still fading
   EXPECT_FALSE(camera->coversScreen);
+  EXPECT_NEAR(text->color.a, 0, 1e-4);
+  EXPECT_NEAR(title->color.a, 0, 1e-4);
   RunFor(engine, 0.3f);
   EXPECT_FALSE(loading->IsLoadingActive());
   EXPECT_NEAR(background->color.a, 0, 1e-4);
@@ -125,6 +131,7 @@ TEST_F(LoadingOverlayTest, OnShowsAnEmptyOpaqueOverlayAndPercentSetsTheInset) {
   EXPECT_TRUE(loading->IsLoadingActive());
   EXPECT_FLOAT_EQ(background->color.a, 1);
   EXPECT_FLOAT_EQ(text->color.a, 1);
+  EXPECT_FLOAT_EQ(title->color.a, 1);
   EXPECT_NEAR(fill->offsetMax().x, -800, 1e-3);
   loading->SetPercent(0.25f);
   EXPECT_NEAR(fill->offsetMax().x, -600, 1e-3);
