@@ -65,6 +65,18 @@ void CarCameraScript::ChooseDistanceAndHeight() {
   }
 }
 
+void CarCameraScript::TakeOverFromCurrentFraming() {
+  if (!IsTargetHit) {
+    M_Level* level = M_Level::I();
+    const plat::GameObject* current = level ? level->CurrentCar.get() : nullptr;
+    const CarController* controller = current ? current->GetComponent<CarController>() : nullptr;
+    const bool trailer = controller && controller->IsTruck && controller->ConnectedTrailer;
+    TargetDistance = trailer ? distance - kTrailerExtraDistance : distance;
+    TargetHeight = trailer ? height - kTrailerExtraHeight : height;
+  }
+  IsTargetHit = true;
+}
+
 void CarCameraScript::FixedUpdate() {
   plat::GameObject* followed = car.get();
   plat::Camera* camera = Camera.get();

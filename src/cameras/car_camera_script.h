@@ -45,4 +45,8 @@ class CarCameraScript : public plat::Component {
   void Follow(float dt);
   // Picks distance and height for the level's current car.
   void ChooseDistanceAndHeight();
+  // A velocity camera target takes over distance and height: they are eased from where the
+  // camera hangs now, not from the last target's values (at first none: the camera would drop
+  // into the car and climb back out).
+  void TakeOverFromCurrentFraming();
 };

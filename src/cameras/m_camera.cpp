@@ -194,7 +194,7 @@ void M_Camera::GoToCamera(VelocityCameraTarget* target) {
   if (!target) return;
   ResetTweens();
   if (::CarCameraScript* chase = CarCameraScript.get()) {
-    chase->IsTargetHit = true;
+    chase->TakeOverFromCurrentFraming();
     plat::Ref<::CarCameraScript> ref(chase);
     plat::TweenManager::Instance()
         .To([ref] { return ref ? ref->TargetHeight : 0.0f; },

@@ -170,17 +170,27 @@ TEST_F(DirectorTest, VelocityTargetRetunesTheChaseCameraOnce) {
   v->TargetDistance = 6;
   v->TargetHeight = 3;
   v->AniTime = 0.25f;
-  chase->TargetDistance = 0;
-  chase->TargetHeight = 0;
+  // The camera hangs 10 behind and 1 above when the target takes over (its own values are still
+  // the defaults, 0): it eases from there, not from 0, which would drop it into the car.
+  chase->distance = 10;
+  chase->height = 1;
   director->GoToCamera(v);
   EXPECT_TRUE(chase->IsTargetHit);
   EXPECT_FALSE(v->gameObject()->activeSelf());
   Frames(1, 0.125f);  // half the time, linear
-  EXPECT_NEAR(chase->TargetDistance, 3, 0.05f);
-  EXPECT_NEAR(chase->TargetHeight, 1.5f, 0.05f);
+  EXPECT_NEAR(chase->TargetDistance, 8, 0.05f);
+  EXPECT_NEAR(chase->TargetHeight, 2, 0.05f);
   Frames(2, 0.125f);
   EXPECT_FLOAT_EQ(chase->TargetDistance, 6);
   EXPECT_FLOAT_EQ(chase->TargetHeight, 3);
+  // A second target eases on from the first one's values.
+  auto* further = Create("VelocityCameraTarget")->AddComponent<VelocityCameraTarget>();
+  further->TargetDistance = 12;
+  further->TargetHeight = 3;
+  further->AniTime = 0.25f;
+  director->GoToCamera(further);
+  Frames(1, 0.125f);
+  EXPECT_NEAR(chase->TargetDistance, 9, 0.05f);
   // A road target afterwards hands distance and height back to the car.
   director->GoToCamera(Target(30, 0));
   EXPECT_FALSE(chase->IsTargetHit);

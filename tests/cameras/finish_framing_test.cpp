@@ -1,5 +1,5 @@
-// A car held through the finish and beyond: the camera never passes through the finish gate,
-// the car stays on screen, and it comes to rest on the end road without rolling back. Sampled
+// A car held through the finish and beyond: the camera never passes through the finish gate or
+// into the car, the car stays on screen, and it comes to rest on the end road without rolling back. Sampled
 // through the headless game for a saloon, the trucks and the fastest car.
 #include <cmath>
 #include <cstdio>
@@ -14,6 +14,8 @@ constexpr int kSamples = 600;
 constexpr double kSampleSeconds = 0.05;
 // The gate's banner tops out this high above the road; its posts stand this far from the middle.
 constexpr double kGateTop = 5.5, kGateHalfWidth = 4.0;
+// Closer than this to the car's middle, the camera is in or against its body.
+constexpr double kCarReach = 3.0;
 
 class FinishFraming : public testsupport::TempDirTest, public ::testing::WithParamInterface<int> {
  protected:
@@ -71,6 +73,10 @@ TEST_P(FinishFraming, TheCarStaysInViewAndComesToRestOnTheEndRoad) {
     ASSERT_TRUE(screen.is_array()) << "the car is behind the camera";
     EXPECT_TRUE(screen[0] >= 0 && screen[0] <= d["screen_size"][0] && screen[1] >= 0 && screen[1] <= d["screen_size"][1])
         << "the car is off screen at " << screen;
+    // Never inside or against the car: its far end is within 3 of its middle for every car.
+    double toCar = 0;
+    for (int k = 0; k < 3; ++k) toCar += std::pow(camera[k].get<double>() - d["car"]["position"][k].get<double>(), 2);
+    EXPECT_GT(std::sqrt(toCar), kCarReach) << "the camera is in the car at " << camera;
     const double carAlong = along(d["car"]["position"]);
     // Rolling on or resting, never back towards the finish.
     EXPECT_GE(carAlong, furthest - 0.5);
