@@ -18,6 +18,12 @@ namespace {
 constexpr float kTruckTrailerDistance = 20, kTruckTrailerHeight = 10;
 constexpr float kTruckDistance = 12, kTruckHeight = 5;
 constexpr float kTrailerExtraDistance = 8, kTrailerExtraHeight = 5;
+
+const CarController* CurrentCarController() {
+  M_Level* level = M_Level::I();
+  const plat::GameObject* current = level ? level->CurrentCar.get() : nullptr;
+  return current ? current->GetComponent<CarController>() : nullptr;
+}
 }  // namespace
 
 void CarCameraScript::Update() { Follow(plat::Time::deltaTime()); }
@@ -45,9 +51,8 @@ void CarCameraScript::LateUpdate() { ChooseDistanceAndHeight(); }
 
 void CarCameraScript::ChooseDistanceAndHeight() {
   M_Level* level = M_Level::I();
-  plat::GameObject* current = level ? level->CurrentCar.get() : nullptr;
-  if (!current) return;
-  const CarController* controller = current->GetComponent<CarController>();
+  if (!level || !level->CurrentCar) return;
+  const CarController* controller = CurrentCarController();
   const bool truck = controller && controller->IsTruck;
   const bool trailer = truck && controller->ConnectedTrailer;
   if (IsTargetHit) {
@@ -67,9 +72,7 @@ void CarCameraScript::ChooseDistanceAndHeight() {
 
 void CarCameraScript::TakeOverFromCurrentFraming() {
   if (!IsTargetHit) {
-    M_Level* level = M_Level::I();
-    const plat::GameObject* current = level ? level->CurrentCar.get() : nullptr;
-    const CarController* controller = current ? current->GetComponent<CarController>() : nullptr;
+    const CarController* controller = CurrentCarController();
     const bool trailer = controller && controller->IsTruck && controller->ConnectedTrailer;
     TargetDistance = trailer ? distance - kTrailerExtraDistance : distance;
     TargetHeight = trailer ? height - kTrailerExtraHeight : height;
