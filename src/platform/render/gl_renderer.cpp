@@ -1238,6 +1238,7 @@ void GlRenderer::DrawFrameInto(const WindowPass& pass, const UiDrawList& ui) {
   // Under a loading overlay the world is not drawn at all (its meshes still go up ahead, below),
   // so the frame that builds a level pays for building it only.
   Camera::DropCovered(cameras_);
+  const bool covered = !cameras_.empty() && cameras_.front()->coversScreen;
   Mat4 lightVP(1.0f);
   const bool shadows = ComputeShadow(lightVP);
   // The shadow pass draws with the depth mix only, which the warm-up before the first frame
@@ -1273,6 +1274,7 @@ void GlRenderer::DrawFrameInto(const WindowPass& pass, const UiDrawList& ui) {
     windowPartDue_ = true;
     pendingPass_ = pass;
     pendingPicture_ = picture_;
+    pendingCovered_ = covered;
     picture_ = 1 - picture_;
     std::swap(frameUi_, pendingUi_);  // the buffers swap too, so refilling them does not allocate
   } else {
@@ -1299,7 +1301,17 @@ void GlRenderer::CompleteFrame() {
 }
 
 void GlRenderer::DrawWindowPart(const WindowPass& pass, bool finish, const RecordedUi& ui) {
-  if (finish) Finish(pictures_[pendingPicture_], pass.width, pass.height);
+  if (finish && pendingCovered_) {
+    // Smoothing a whole picture that the interface hides would cost the rasteriser as much as
+    // in any frame (a third of a loading frame's work); the window is only cleared under it.
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+    glViewport(0, 0, pass.width, pass.height);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  } else if (finish) {
+    Finish(pictures_[pendingPicture_], pass.width, pass.height);
+  }
   DrawRecordedUi(ui, pass.width, pass.height);
   if (!pass.scaled) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, pass.targetFbo);

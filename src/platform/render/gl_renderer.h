@@ -240,6 +240,9 @@ class GlRenderer {
   bool windowPartDue_ = false;
   int pendingPicture_ = 0;
   WindowPass pendingPass_;
+  // Whether that frame's world lay under an interface that covers the screen (a loading
+  // overlay): its picture is then not smoothed into the window, which the interface hides.
+  bool pendingCovered_ = false;
   // This frame's interface, recorded before anything is drawn (its new glyphs go up while the
   // rasteriser has nothing queued that reads the atlas), and the last frame's, still to be drawn.
   RecordedUi frameUi_, pendingUi_;

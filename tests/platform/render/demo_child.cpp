@@ -54,6 +54,10 @@ TEST(RenderDemoChild, DISABLED_WritesScreenshot) {
   const char* shotFramePath = std::getenv("PLIMTOR_DEMO_SHOT_FRAME");
   // PLIMTOR_DEMO_SHOT_AT: when the screenshot is due, in frames after the first (the last when unset).
   if (const char* at = std::getenv("PLIMTOR_DEMO_SHOT_AT")) options.screenshotFrame = std::atoi(at);
+  // PLIMTOR_DEMO_COVER=N: in the frames before the Nth an opaque cyan interface covers the screen
+  // and the main camera says so, as under a loading overlay.
+  const char* cover = std::getenv("PLIMTOR_DEMO_COVER");
+  const int coveredFrames = cover ? std::atoi(cover) : 0;
   int shotFrame = -1;
   size_t madeAhead = 0;
   options.beforeFrame = [&](int frame) {
@@ -62,6 +66,14 @@ TEST(RenderDemoChild, DISABLED_WritesScreenshot) {
     const bool odd = frame % 2 == 1;
     if (alternating && plat::Camera::main())
       plat::Camera::main()->backgroundColor = odd ? plat::Color(0, 1, 0, 1) : plat::Color(1, 0, 0, 1);
+    if (coveredFrames > 0 && plat::Camera::main()) {
+      const bool covering = frame < coveredFrames;
+      plat::Camera::main()->coversScreen = covering;
+      plat::UiDrawList& ui = plat::UiDrawList::Current();
+      ui.Clear();
+      ui.screenSize = {float(plat::Screen::width()), float(plat::Screen::height())};
+      if (covering) ui.AddQuad(plat::UiRect{0, 0, ui.screenSize.x, ui.screenSize.y}, plat::UiRect{0, 0, 1, 1}, glm::vec4(0, 1, 1, 1));
+    }
     if (shownPath || alternating) {
       // An interface panel, drawn last in every frame: magenta, a colour the scene has nowhere.
       const glm::vec4 colour = !alternating ? glm::vec4(1, 0, 1, 1) : odd ? glm::vec4(1, 1, 0, 1) : glm::vec4(0, 0, 1, 1);

@@ -396,6 +396,26 @@ TEST(Screenshot, EachWorldPictureCarriesItsOwnInterface) {
   }
 }
 
+// Under an interface that covers the screen the world is not smoothed into the window (the
+// interface hides it); the first frame out from under it is the world again, not an empty window.
+TEST(Screenshot, TheFirstFrameAfterACoveringInterfaceShowsTheWorld) {
+  if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
+  const auto share = [](const Image& img, auto&& is) {
+    int n = 0;
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x) n += is(img.At(x, y));
+    return double(n) / (double(img.width) * img.height);
+  };
+  const auto cyan = [](const std::uint8_t* p) { return p[0] < 30 && p[1] > 225 && p[2] > 225; };
+  const auto black = [](const std::uint8_t* p) { return p[0] < 8 && p[1] < 8 && p[2] < 8; };
+  Image covered, after;
+  ASSERT_TRUE(DemoShot("covered", "1", covered, "PLIMTOR_DEMO_COVER=3 PLIMTOR_DEMO_FRAMES=6 PLIMTOR_DEMO_SHOT_AT=3"));
+  EXPECT_GT(share(covered, cyan), 0.999) << "the covering interface does not cover the window";
+  ASSERT_TRUE(DemoShot("uncovered", "1", after, "PLIMTOR_DEMO_COVER=3 PLIMTOR_DEMO_FRAMES=6 PLIMTOR_DEMO_SHOT_AT=4"));
+  EXPECT_LT(share(after, cyan), 0.001);
+  EXPECT_LT(share(after, black), 0.01) << "the world did not reach the window";
+}
+
 // A dense shape casts from its coarse shadow triangles (see Mesh::shadowTriangles): its shadow
 // must come out as it does from all of its cells, here a rounded box of 12 cells a side in front.
 TEST(Screenshot, ADenseShapeCastsTheSameShadowFromItsCoarseCells) {
