@@ -67,10 +67,9 @@ void M_Loading::On() {
 
 void M_Loading::Off() { StartCoroutine(OffIE()); }
 
-void M_Loading::FadeAlpha(const plat::Ref<plat::UiImage>& image, float duration, float delay, bool last) {
-  plat::UiImage* target = image.get();
+void M_Loading::FadeAlpha(plat::Graphic* target, float duration, float delay, bool last) {
   if (!target) return;
-  plat::Ref<plat::UiImage> ref = image;
+  plat::Ref<plat::Graphic> ref(target);
   auto tween = plat::Tweens()
                    .To([ref] { return ref ? ref->color.a : 0.0f; },
                        [ref](float a) {
@@ -90,20 +89,6 @@ void M_Loading::FadeAlpha(const plat::Ref<plat::UiImage>& image, float duration,
   }
 }
 
-void M_Loading::FadeText(const plat::Ref<plat::Text>& text, float duration) {
-  plat::Text* target = text.get();
-  if (!target) return;
-  plat::Ref<plat::Text> ref = text;
-  plat::Tweens()
-      .To([ref] { return ref ? ref->color.a : 0.0f; },
-          [ref](float a) {
-            if (ref) ref->color.a = a;
-          },
-          0.0f, duration)
-      .SetEase(plat::Ease::OutSine)
-      .SetTarget(*target);
-}
-
 plat::Coroutine M_Loading::OffIE() {
   plat::Ref<M_Loading> self(this);
   plat::Tweens()
@@ -115,13 +100,13 @@ plat::Coroutine M_Loading::OffIE() {
       .SetEase(plat::Ease::OutSine)
       .SetTarget(*this);
   co_await plat::WaitForSeconds(0.5f);
-  FadeAlpha(SliderBackgroundImage, 0.25f, 0, false);
-  FadeAlpha(SliderImage, 0.25f, 0, false);
-  FadeAlpha(LogoImage, 0.25f, 0, false);
-  FadeText(LoadingText, 0.25f);
-  FadeText(TitleText, 0.25f);
+  FadeAlpha(SliderBackgroundImage.get(), 0.25f, 0, false);
+  FadeAlpha(SliderImage.get(), 0.25f, 0, false);
+  FadeAlpha(LogoImage.get(), 0.25f, 0, false);
+  FadeAlpha(LoadingText.get(), 0.25f, 0, false);
+  FadeAlpha(TitleText.get(), 0.25f, 0, false);
   if (BackgroundImage) {
-    FadeAlpha(BackgroundImage, 0.5f, 0.25f, true);
+    FadeAlpha(BackgroundImage.get(), 0.5f, 0.25f, true);
   } else if (plat::GameObject* o = CameraObject()) {
     o->SetActive(false);
   }

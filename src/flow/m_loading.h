@@ -8,6 +8,7 @@
 
 namespace plat {
 class Camera;
+class Graphic;
 class UiImage;
 class Text;
 class RectTransform;
@@ -44,6 +45,6 @@ class M_Loading : public plat::Component, public ManagerSlot<M_Loading> {
 
  private:
   plat::GameObject* CameraObject() const;
-  void FadeAlpha(const plat::Ref<plat::UiImage>& image, float duration, float delay, bool last);
-  static void FadeText(const plat::Ref<plat::Text>& text, float duration);
+  // Fades an image or a text out from its current alpha; the `last` fade switches the overlay off.
+  void FadeAlpha(plat::Graphic* target, float duration, float delay, bool last);
 };

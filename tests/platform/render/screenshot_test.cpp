@@ -43,6 +43,15 @@ bool DemoShot(const std::string& tag, const std::string& scale, Image& shot, con
   return ok;
 }
 
+// How many pixels of the picture `is` holds for (it is given each pixel's RGBA bytes).
+template <class Is>
+int PixelsWhere(const Image& img, Is&& is) {
+  int n = 0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) n += is(img.At(x, y));
+  return n;
+}
+
 // Neighbouring pixels (across and down) whose brightness jumps by more than `step`: a picture
 // drawn at full size has many such hard edges, one scaled up with filtering has few.
 int HardEdges(const Image& img, int step) {
@@ -188,13 +197,7 @@ TEST(Screenshot, HalfResolutionStillFillsTheWindow) {
   }
   // The same picture, only softer: the shapes cover about the same share of the window.
   auto redPixels = [](const Image& img) {
-    int red = 0;
-    for (int y = 0; y < img.height; ++y)
-      for (int x = 0; x < img.width; ++x) {
-        const std::uint8_t* p = img.At(x, y);
-        red += p[0] > 150 && p[1] < 80 && p[2] < 80;
-      }
-    return red;
+    return PixelsWhere(img, [](const std::uint8_t* p) { return p[0] > 150 && p[1] < 80 && p[2] < 80; });
   };
   const int fullRed = redPixels(full), halfRed = redPixels(half);
   ASSERT_GT(fullRed, 2000);
@@ -401,10 +404,7 @@ TEST(Screenshot, EachWorldPictureCarriesItsOwnInterface) {
 TEST(Screenshot, TheFirstFrameAfterACoveringInterfaceShowsTheWorld) {
   if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
   const auto share = [](const Image& img, auto&& is) {
-    int n = 0;
-    for (int y = 0; y < img.height; ++y)
-      for (int x = 0; x < img.width; ++x) n += is(img.At(x, y));
-    return double(n) / (double(img.width) * img.height);
+    return double(PixelsWhere(img, is)) / (double(img.width) * img.height);
   };
   const auto cyan = [](const std::uint8_t* p) { return p[0] < 30 && p[1] > 225 && p[2] > 225; };
   const auto black = [](const std::uint8_t* p) { return p[0] < 8 && p[1] < 8 && p[2] < 8; };
